@@ -1,0 +1,22 @@
+// MainThread: a thread-safe queue of work that must run on the main thread. Outside services
+// post their completions here from any thread; Scene::Tick runs them at the start of a frame,
+// so a completion always arrives in a frame after the one that asked for it.
+#pragma once
+
+#include <functional>
+
+namespace quill {
+
+class MainThread {
+public:
+    /// Queues `work` for the start of the next frame. Safe from any thread.
+    static void Post(std::function<void()> work);
+    /// Runs everything queued before this call, in order. Main thread only; work posted while
+    /// running waits for the next call.
+    static void RunPending();
+    /// Drops queued work without running it (a fresh scene in tests starts with none).
+    static void Clear();
+    static bool HasPending();
+};
+
+} // namespace quill

@@ -1,0 +1,2 @@
+#include "engine/math/Math.h"
+// Implementation pending.
