@@ -1,0 +1,16 @@
+// The enumerations of a level shape, declared apart from the LevelShape component so that the
+// tables can use them; LevelShape re-exports them as LevelShape::LevelShapeTypeEnum and
+// LevelShape::LevelShapeClassEnum.
+#pragma once
+
+#include <cstdint>
+
+namespace quill {
+
+enum class LevelShapeTypeEnum : int32_t { Open = 0, Closed = 1, Filled = 2 };
+enum class LevelShapeClassEnum : int32_t { None = 0, Standard = 1, Boss = 2, BossUnderling = 3 };
+
+const char* ToString(LevelShapeTypeEnum type);
+const char* ToString(LevelShapeClassEnum shapeClass);
+
+} // namespace quill
