@@ -94,8 +94,10 @@ inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 /// Rotation about Z, then X, then Y by the given angles in degrees.
 Quaternion Euler(float x, float y, float z);
 inline Quaternion Euler(const Vector3& angles) { return Euler(angles.x, angles.y, angles.z); }
-/// Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles(q)) == q.
+/// Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles(q)) is the rotation q
+/// (as q or −q: both are the same rotation, but `Equal` tells them apart).
 Vector3 EulerAngles(const Quaternion& q);
+/// Turn by angleDegrees about axis (normalised here); a (near) zero axis gives identity.
 Quaternion AngleAxis(float angleDegrees, const Vector3& axis);
 /// +Z follows forward, X = normalize(up × forward), Y = Z × X; zero forward gives identity.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
@@ -113,7 +115,7 @@ inline Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
 /// HSV (each in [0, 1]) to RGB, alpha 1; with hdr = false channels are clamped to [0, 1].
 Color HSVToRGB(float h, float s, float v, bool hdr = true);
 
-/// Compact text for logs and event traces: "(1, 2.5, 0)".
+/// Compact text for logs and event traces: "(1, 2.5, 0)", six significant digits; quaternions as (x, y, z, w).
 std::string ToText(const Vector2& v);
 std::string ToText(const Vector3& v);
 std::string ToText(const Quaternion& q);
