@@ -92,7 +92,7 @@ TEST(MathTest, VectorMoveTowardsStopsOnTheTarget) {
     EXPECT_TRUE(Near(MoveTowards(Vector3(0), Vector3(3, 4, 0), 1), {0.6f, 0.8f, 0}));
     EXPECT_EQ(MoveTowards(Vector3(1, 1, 1), Vector3(3, 4, 0), 100), Vector3(3, 4, 0));
     EXPECT_EQ(MoveTowards(Vector3(1, 2, 3), Vector3(1, 2, 3), -1), Vector3(1, 2, 3));
-    EXPECT_TRUE(Near(MoveTowards(Vector3(0), Vector3(0, 0, 2), -1), {0, 0, -1}));
+    EXPECT_TRUE(Near(MoveTowards(Vector3(0), Vector3(0, 0, 0.5f), -1), {0, 0, -1})) << "negative moves away";
     Vector2 flat = MoveTowards(Vector2(0), Vector2(0, 5), 2);
     EXPECT_NEAR(flat.y, 2, 1e-6f);
     EXPECT_EQ(MoveTowards(Vector2(0), Vector2(0, 5), 5), Vector2(0, 5));

@@ -69,10 +69,12 @@ TEST_F(ResourcesTest, LoadsByResourcePathPreferringJson) {
 
 TEST_F(ResourcesTest, MissingResourceIsEmptyAndSilent) {
     Write(root / "JSON/Other.json", "{}");
+    Write(root / "JSON/Bare", "no extension");
     LogCapture log;
     EXPECT_FALSE(Resources::LoadText("JSON/Nothing").has_value());
     EXPECT_FALSE(Resources::LoadText("JSON").has_value()) << "a folder is not a text";
     EXPECT_FALSE(Resources::LoadText("JSON/Other.txt").has_value()) << "an extension of its own is not swapped";
+    EXPECT_FALSE(Resources::LoadText("JSON/Bare").has_value()) << "only a path with an extension is taken as given";
     EXPECT_FALSE(Resources::LoadText("").has_value());
     EXPECT_FALSE(Resources::Locate("JSON/Other", {}).has_value());
     EXPECT_TRUE(log.Lines().empty());
