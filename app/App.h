@@ -1,0 +1,30 @@
+// The program: command-line options and the run loop (headless now; the window comes with the
+// renderer).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quill {
+
+struct AppOptions {
+    bool headless = false;
+    /// Frames to run; 0 runs until the game asks to quit.
+    int64_t frames = 0;
+    std::optional<int32_t> seed;
+    bool traceEvents = false;
+    /// Empty: $QUILLRUN_SETTINGS_URL, else no remote source.
+    std::string settingsUrl;
+    /// Empty: the platform default data folder.
+    std::string dataDir;
+};
+
+/// Parses the command line into `options`. Returns -1 to go on, or the exit code to return
+/// at once (0 after --help, 2 after a usage error, with the message printed).
+int ParseCommandLine(int argc, char** argv, AppOptions& options);
+
+/// Runs the game with `options`; returns the process exit code.
+int RunApp(const AppOptions& options);
+
+} // namespace quill

@@ -1,0 +1,90 @@
+// Named scenarios for the engine core: event raises, sequence resumption, a frame of many
+// components, and the game's headless start-up to Ready.
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/services/RemoteSettings.h"
+#include "game/frame/GameManager.h"
+#include "game/scene/GameScene.h"
+
+#include <benchmark/benchmark.h>
+
+namespace quill {
+namespace {
+
+void BM_EventRaise(benchmark::State& state) {
+    Event<int> event{"onBench"};
+    int sum = 0;
+    for (int i = 0; i < state.range(0); ++i)
+        event.Add([&sum](int value) { sum += value; });
+    for (auto _ : state)
+        event.Raise(1);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_EventRaise)->Arg(1)->Arg(10);
+
+class Counter : public Component {
+public:
+    int count = 0;
+    Sequence CountFrames() {
+        for (;;) {
+            co_await NextFrame();
+            ++count;
+        }
+    }
+
+protected:
+    void Update() override { ++count; }
+};
+
+class Idle : public Component {};
+
+void BM_ResumeWaitingSequences(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Scene scene;
+    GameObject* object = scene.CreateObject("Sequences");
+    auto* owner = object->AddComponent<Idle>();
+    auto* counter = scene.CreateObject("Counter")->AddComponent<Counter>();
+    for (int i = 0; i < state.range(0); ++i)
+        owner->StartSequence(counter->CountFrames());
+    for (auto _ : state)
+        scene.Tick(Time::FixedStep);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ResumeWaitingSequences)->Arg(1000);
+
+void BM_FrameOfUpdatingComponents(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Scene scene;
+    for (int i = 0; i < state.range(0); ++i)
+        scene.CreateObject("Counter")->AddComponent<Counter>();
+    scene.Tick(Time::FixedStep);
+    for (auto _ : state)
+        scene.Tick(Time::FixedStep);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameOfUpdatingComponents)->Arg(10000);
+
+// From an empty process state to the game manager's Ready, with no remote source.
+void BM_HeadlessStartUpToReady(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        MainThread::Clear();
+        RemoteSettings remote;
+        RemoteSettings::SetCurrent(&remote);
+        {
+            Scene scene;
+            GameScene::Build(scene);
+            while (GameManager::Instance->GameState != GameManager::GameStateEnum::Ready)
+                scene.Tick(Time::FixedStep);
+        }
+        RemoteSettings::SetCurrent(nullptr);
+    }
+}
+BENCHMARK(BM_HeadlessStartUpToReady)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace quill
+
+BENCHMARK_MAIN();
