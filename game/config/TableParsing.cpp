@@ -1,0 +1,124 @@
+#include "game/config/TableParsing.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace quill::TableParsing {
+
+namespace {
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+} // namespace
+
+std::string_view Trim(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<int32_t> ParseInteger(std::string_view text) {
+    text = Trim(text);
+    int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<float> ParseDecimal(std::string_view text) {
+    text = Trim(text);
+    // from_chars ignores the C and C++ locales, unlike strtod and streams, so a device set to a
+    // comma-decimal language reads "2.5" as 2.5. It also refuses a leading '+' and hex forms.
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+Result<std::vector<float>> ParseNumberList(std::string_view text, size_t count) {
+    std::vector<std::string_view> pieces;
+    if (!Trim(text).empty()) {
+        for (size_t start = 0;;) {
+            size_t comma = text.find(',', start);
+            pieces.push_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+            if (comma == std::string_view::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    if (pieces.size() < count)
+        return Result<std::vector<float>>::Failure("has " + std::to_string(pieces.size()) + " numbers, needs " +
+                                                   std::to_string(count));
+    std::vector<float> numbers;
+    numbers.reserve(count);
+    for (size_t index = 0; index < count; ++index) {
+        auto number = ParseDecimal(pieces[index]);
+        if (!number)
+            return Result<std::vector<float>>::Failure("number " + std::to_string(index + 1) + " \"" +
+                                                       std::string(pieces[index]) + "\" is not a decimal number");
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+Result<std::vector<float>> ReadNumberList(JsonValue row, std::string_view key, size_t count) {
+    JsonValue value = row.Get(key);
+    if (!value.IsPresent())
+        return Result<std::vector<float>>::Failure(Quoted(key) + " is missing, needs " + std::to_string(count) +
+                                                   " numbers");
+    auto text = value.AsString();
+    if (!text)
+        return Result<std::vector<float>>::Failure(Quoted(key) + " is not a string");
+    auto numbers = ParseNumberList(*text, count);
+    if (!numbers)
+        return Result<std::vector<float>>::Failure(Quoted(key) + " " + numbers.Error());
+    return numbers;
+}
+
+Result<int32_t> ReadInteger(JsonValue row, std::string_view key, int32_t absent) {
+    JsonValue value = row.Get(key);
+    if (!value.IsPresent())
+        return absent;
+    auto number = value.AsInt();
+    if (!number)
+        return Result<int32_t>::Failure(Quoted(key) + " is not a 32-bit integer: " + value.Text());
+    return *number;
+}
+
+Result<float> ReadFloat(JsonValue row, std::string_view key, float absent) {
+    JsonValue value = row.Get(key);
+    if (!value.IsPresent())
+        return absent;
+    auto number = value.AsNumber();
+    if (!number || !std::isfinite(*number) || std::fabs(*number) > std::numeric_limits<float>::max())
+        return Result<float>::Failure(Quoted(key) + " is not a 32-bit number: " + value.Text());
+    return static_cast<float>(*number);
+}
+
+Result<JsonDocument> ParseDocument(std::string_view text, std::string_view table) {
+    auto document = JsonDocument::Parse(text);
+    if (!document)
+        return Result<JsonDocument>::Failure(std::string(table) + ": " + document.Error());
+    JsonValue root = document->Root();
+    if (!root.IsObject() && !root.IsArray())
+        return Result<JsonDocument>::Failure(std::string(table) + ": the root is neither an object nor an array");
+    return document;
+}
+
+std::string RowFault(std::string_view table, size_t position, JsonValue row, std::string_view idKey,
+                     std::string_view fault) {
+    std::string text = std::string(table) + " row " + std::to_string(position);
+    if (auto id = row.Get(idKey).AsInt())
+        text += " (" + std::string(idKey) + " " + std::to_string(*id) + ")";
+    return text + ": " + std::string(fault);
+}
+
+} // namespace quill::TableParsing
