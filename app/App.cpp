@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/services/RemoteSettings.h"
+#include "game/config/ShippedTables.h"
 #include "game/scene/GameScene.h"
 
 #include <CLI/CLI.hpp>
@@ -21,6 +22,8 @@ namespace {
 
 // Until the window exists, a plain run shows that the game runs and says how to use it.
 constexpr int64_t InterimWindowlessFrames = 300;
+// A broken installation, as opposed to a usage error (2).
+constexpr int ShippedTableExitCode = 3;
 
 int32_t ClockSeed() {
     auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -56,6 +59,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
 }
 
 int RunApp(const AppOptions& options) {
+    if (std::string fault = ShippedTables::FirstFault(); !fault.empty()) {
+        Log::Error("Cannot start, a shipped table is broken: " + fault);
+        return ShippedTableExitCode;
+    }
     if (!options.dataDir.empty())
         DataFolder::SetPath(options.dataDir);
     DataFolder::Ensure();
