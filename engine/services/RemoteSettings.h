@@ -60,6 +60,9 @@ public:
     std::string GetJson(std::string_view key, std::string_view defaultValue) const;
     bool HasKey(std::string_view key) const;
 
+    /// The source URL from the QUILLRUN_SETTINGS_URL environment variable; empty when unset.
+    static std::string UrlFromEnvironment();
+
     /// The service the game uses; never null (a service with no source until one is set).
     static RemoteSettings& Current();
     /// Makes `service` current (not owned); nullptr restores the built-in one with no source.
@@ -67,10 +70,11 @@ public:
 
 private:
     struct Fetch;
-    void Complete(ConfigOrigin newOrigin, nlohmann::json values);
+    void Complete(ConfigOrigin newOrigin, nlohmann::ordered_json newValues);
 
     RemoteSettingsOptions options;
-    nlohmann::json values = nlohmann::json::object();
+    // Ordered, so that an object handed out as JSON text keeps the source's member order.
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
     ConfigOrigin origin = ConfigOrigin::Default;
     std::shared_ptr<Fetch> inFlight;
 };

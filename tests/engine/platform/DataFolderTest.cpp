@@ -1,0 +1,129 @@
+#include "engine/platform/DataFolder.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name))
+            previous = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { previous ? setenv(name, previous->c_str(), 1) : unsetenv(name); }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+class DataFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quillrun-data-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+    }
+    void TearDown() override {
+        DataFolder::SetPath({});
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+
+    fs::path root;
+    LogCapture log;
+};
+
+TEST_F(DataFolderTest, DefaultPathFollowsTheEnvironment) {
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/xdg/data");
+        ScopedEnv home("HOME", "/home/player");
+        EXPECT_EQ(DataFolder::DefaultPath(), fs::path("/xdg/data/quillrun"));
+    }
+    for (const char* xdgValue : {static_cast<const char*>(nullptr), "relative/data", ""}) {
+        SCOPED_TRACE(xdgValue ? xdgValue : "unset");
+        ScopedEnv xdg("XDG_DATA_HOME", xdgValue);
+        ScopedEnv home("HOME", "/home/player");
+        EXPECT_EQ(DataFolder::DefaultPath(), fs::path("/home/player/.local/share/quillrun"));
+    }
+}
+
+TEST_F(DataFolderTest, PathIsTheDefaultUntilSet) {
+    ScopedEnv xdg("XDG_DATA_HOME", "/xdg/data");
+    DataFolder::SetPath({});
+    EXPECT_EQ(DataFolder::Path(), fs::path("/xdg/data/quillrun"));
+    DataFolder::SetPath(root / "chosen");
+    EXPECT_EQ(DataFolder::Path(), root / "chosen");
+}
+
+TEST_F(DataFolderTest, EnsureCreatesAPrivateFolderAndLeavesExistingOnesAlone) {
+    fs::path folder = root / "a" / "b" / "quillrun";
+    DataFolder::SetPath(folder);
+    ASSERT_TRUE(DataFolder::Ensure());
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_TRUE(DataFolder::Ensure());
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(DataFolderTest, EnsureFailsWithALogLineWhenAFileIsInTheWay) {
+    std::ofstream(root / "blocker") << "x";
+    DataFolder::SetPath(root / "blocker" / "quillrun");
+    EXPECT_FALSE(DataFolder::Ensure());
+    EXPECT_EQ(log.Count("Cannot create the data folder"), 1);
+}
+
+TEST_F(DataFolderTest, WriteFileAtomicReplacesTheContentAndLeavesNoTemporaryFile) {
+    DataFolder::SetPath(root);
+    ASSERT_TRUE(DataFolder::WriteFileAtomic("player.data", "old content that is longer"));
+    ASSERT_TRUE(DataFolder::WriteFileAtomic(root / "player.data", "new"));
+    EXPECT_EQ(ReadText(root / "player.data"), "new");
+    EXPECT_EQ(fs::status(root / "player.data").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(DataFolderTest, WriteFileAtomicFailureKeepsTheOldFileAndRemovesTheTemporary) {
+    DataFolder::SetPath(root);
+    fs::create_directory(root / "occupied"); // a folder cannot be replaced by a file
+    std::ofstream(root / "occupied" / "keep") << "x";
+    EXPECT_FALSE(DataFolder::WriteFileAtomic("occupied", "new"));
+    EXPECT_TRUE(fs::is_directory(root / "occupied"));
+    EXPECT_EQ(log.Count("Cannot write "), 1);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+
+    EXPECT_FALSE(DataFolder::WriteFileAtomic(root / "missing" / "player.data", "new"));
+    EXPECT_EQ(log.Count("Cannot write "), 2);
+}
+
+} // namespace
+} // namespace quill

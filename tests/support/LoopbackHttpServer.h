@@ -1,0 +1,60 @@
+// LoopbackHttpServer: a tiny HTTP/1.1 server on 127.0.0.1 (ephemeral port) for tests. It serves
+// one configurable answer to every request on its own thread, one connection at a time, and can
+// hold the answer back or hang up instead. Stops itself when destroyed.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace quill {
+
+struct HttpAnswer {
+    int Status = 200;
+    std::string Body{};
+    /// Waited before answering (cut short when the server stops).
+    std::chrono::milliseconds Delay{0};
+    /// Closes the connection after reading the request, without any answer.
+    bool HangUp = false;
+    /// Off: no Content-Length header; the body ends when the connection closes.
+    bool SendLength = true;
+};
+
+class LoopbackHttpServer {
+public:
+    explicit LoopbackHttpServer(HttpAnswer answer = {});
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    /// 0 when the server could not start (the constructor has then failed the test).
+    uint16_t Port() const { return port; }
+    /// "http://127.0.0.1:<port><path>".
+    std::string Url(std::string_view path = "/settings.json") const;
+    /// Requests read so far.
+    int RequestCount() const { return requests.load(); }
+    /// Replaces the answer for later requests. Safe while the server runs.
+    void SetAnswer(HttpAnswer answer);
+
+private:
+    void Run();
+    void Serve(int connection);
+    HttpAnswer CurrentAnswer();
+    bool WaitUnlessStopping(std::chrono::milliseconds delay);
+
+    int listener = -1;
+    uint16_t port = 0;
+    std::atomic<int> requests{0};
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    HttpAnswer answer;
+    std::thread thread;
+};
+
+} // namespace quill
