@@ -14,7 +14,6 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace quill {
 
@@ -28,13 +27,6 @@ constexpr int ShippedTableExitCode = 3;
 int32_t ClockSeed() {
     auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<int32_t>(ticks ^ (ticks >> 32));
-}
-
-std::string SettingsUrl(const AppOptions& options) {
-    if (!options.settingsUrl.empty())
-        return options.settingsUrl;
-    const char* fromEnvironment = std::getenv("QUILLRUN_SETTINGS_URL");
-    return fromEnvironment ? fromEnvironment : "";
 }
 
 } // namespace
@@ -73,7 +65,7 @@ int RunApp(const AppOptions& options) {
     EventTrace::EnableLogging(options.traceEvents);
 
     RemoteSettingsOptions remoteOptions;
-    remoteOptions.url = SettingsUrl(options);
+    remoteOptions.url = options.settingsUrl.empty() ? RemoteSettings::UrlFromEnvironment() : options.settingsUrl;
     remoteOptions.cacheFolder = DataFolder::Path();
     RemoteSettings remoteSettings(remoteOptions);
     RemoteSettings::SetCurrent(&remoteSettings);

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/services/RemoteSettings.h"
+#include "game/config/ShippedTables.h"
 #include "game/frame/GameManager.h"
 #include "game/scene/GameScene.h"
 
@@ -66,10 +67,12 @@ void BM_FrameOfUpdatingComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfUpdatingComponents)->Arg(10000);
 
-// From an empty process state to the game manager's Ready, with no remote source.
+// The program's start-up path, from the shipped-table check to the game manager's Ready, with
+// no remote source.
 void BM_HeadlessStartUpToReady(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     for (auto _ : state) {
+        benchmark::DoNotOptimize(ShippedTables::FirstFault());
         MainThread::Clear();
         RemoteSettings remote;
         RemoteSettings::SetCurrent(&remote);
