@@ -2,8 +2,6 @@
 
 #include "game/config/TableParsing.h"
 
-#include <algorithm>
-
 namespace quill {
 
 Result<ChaserAIConfigs> ChaserAIConfigs::Parse(std::string_view jsonText, std::string_view tableName) {
@@ -16,9 +14,7 @@ Result<ChaserAIConfigs> ChaserAIConfigs::Parse(std::string_view jsonText, std::s
 }
 
 const ChaserAIConfig* ChaserAIConfigs::GetChaserAIConfigForLevelID(int32_t levelID) const {
-    auto found = std::find_if(Configs.begin(), Configs.end(),
-                              [levelID](const ChaserAIConfig& config) { return config.id == levelID; });
-    return found == Configs.end() ? nullptr : &*found;
+    return TableParsing::FindById(Configs, levelID);
 }
 
 } // namespace quill

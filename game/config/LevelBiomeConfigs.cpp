@@ -2,7 +2,6 @@
 
 #include "game/config/TableParsing.h"
 
-#include <algorithm>
 #include <string>
 
 namespace quill {
@@ -38,9 +37,7 @@ Result<LevelBiomeConfigs> LevelBiomeConfigs::Parse(std::string_view jsonString, 
 }
 
 const LevelBiomeConfig* LevelBiomeConfigs::GetLevelBiomeConfigForLevelID(int32_t levelID) const {
-    auto found = std::find_if(Configs.begin(), Configs.end(),
-                              [levelID](const LevelBiomeConfig& config) { return config.id == levelID; });
-    return found == Configs.end() ? nullptr : &*found;
+    return TableParsing::FindById(Configs, levelID);
 }
 
 } // namespace quill

@@ -2,8 +2,6 @@
 
 #include "game/config/TableParsing.h"
 
-#include <algorithm>
-
 namespace quill {
 
 Result<LevelConfigs> LevelConfigs::Parse(std::string_view jsonText, std::string_view tableName) {
@@ -16,9 +14,7 @@ Result<LevelConfigs> LevelConfigs::Parse(std::string_view jsonText, std::string_
 }
 
 const LevelConfig* LevelConfigs::GetLevelConfigForLevelID(int32_t levelID) const {
-    auto found = std::find_if(Configs.begin(), Configs.end(),
-                              [levelID](const LevelConfig& config) { return config.id == levelID; });
-    return found == Configs.end() ? nullptr : &*found;
+    return TableParsing::FindById(Configs, levelID);
 }
 
 int32_t LevelConfigs::GetNumMaxPointsForLevelID(int32_t levelID) const {

@@ -73,4 +73,13 @@ Result<std::vector<Row>> ParseRows(std::string_view text, std::string_view table
     return rows;
 }
 
+/// The first row, in table order, whose `id` equals `id`; null when none does.
+template <class Row>
+const Row* FindById(const std::vector<Row>& rows, int32_t id) {
+    for (const Row& row : rows)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
 } // namespace quill::TableParsing
