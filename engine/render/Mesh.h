@@ -32,7 +32,8 @@ public:
     std::vector<int32_t> AllTriangles() const;
 
     /// Face normals of the triangles that share a vertex index, summed and normalised; vertices
-    /// are not welded by position. Vertices in no triangle get zero normals.
+    /// are not welded by position. Each face counts once whatever its area. Vertices in no
+    /// triangle get zero normals; triangles with an index outside the vertices are skipped.
     void RecalculateNormals();
     /// Removes everything, keeping the name.
     void Clear();
@@ -49,7 +50,10 @@ public:
         std::shared_ptr<const Mesh> mesh;
         Matrix4 transform{1.0f};
     };
-    /// Replaces this mesh by the given meshes transformed and merged into one sub-mesh.
+    /// Replaces this mesh by the given meshes transformed and merged into one sub-mesh (this mesh
+    /// may be among them). Normals follow the inverse transpose; null meshes and triangles with an
+    /// index outside their mesh are skipped; a part without the normals or UVs that another part
+    /// has gets zeros.
     void Combine(const std::vector<Placement>& placements);
 
 private:
