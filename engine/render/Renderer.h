@@ -1,6 +1,10 @@
 // Renderer components. A renderer draws with a shared material (many renderers may point at one;
 // changing it changes them all) until GetMaterial() is first called, which gives the renderer a
-// per-object copy of the shared material and uses it from then on.
+// per-object copy of the shared material and uses it from then on. Setting a new shared material
+// drops that copy: the renderer then draws with what was set, as the caller expects.
+//
+// Enabled renderers of active objects are listed in Renderer::Enabled() so that backends need not
+// walk the scene; a subclass that overrides OnEnable or OnDisable must call the base version.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,8 +17,11 @@ namespace quill {
 
 class Renderer : public Component {
 public:
+    ~Renderer() override;
+
     /// The shared material (null when none is set).
     const MaterialPtr& GetSharedMaterial() const { return sharedMaterial; }
+    /// Sets the shared material and drops any own copy, so this renderer draws `material`.
     void SetSharedMaterial(MaterialPtr material);
     /// This renderer's own material: made from the shared one on first access (an empty material
     /// when there is none), then kept.
@@ -25,9 +32,20 @@ public:
     const MaterialPtr& RenderMaterial() const { return ownMaterial ? ownMaterial : sharedMaterial; }
     bool HasOwnMaterial() const { return static_cast<bool>(ownMaterial); }
 
+    /// Every enabled renderer of an active object, of every scene, in the order they were enabled.
+    /// Valid until the next enable, disable or destruction of a renderer. Main thread only.
+    static const std::vector<Renderer*>& Enabled();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void Unlist();
+
     MaterialPtr sharedMaterial;
     MaterialPtr ownMaterial;
+    bool listed = false;
 };
 
 /// Holds the mesh that a MeshRenderer on the same object draws.
@@ -36,6 +54,7 @@ public:
     /// The mesh; made empty on first access when none is set.
     const MeshPtr& GetMesh();
     const MeshPtr& GetSharedMesh() const { return mesh; }
+    /// Sets the mesh (null: none, until the next GetMesh).
     void SetMesh(MeshPtr value) { mesh = std::move(value); }
 
 private:
@@ -50,10 +69,13 @@ class MeshRenderer : public Renderer {};
 class LineRenderer : public Renderer {
 public:
     int PositionCount() const { return static_cast<int>(positions.size()); }
+    /// Resizes the positions (a negative count gives none); new positions are zero.
     void SetPositionCount(int count);
-    /// Index must lie within PositionCount().
+    /// Index must lie within PositionCount() (asserted; ignored when asserts are off).
     void SetPosition(int index, const Vector3& position);
+    /// The position at `index`, or zero outside PositionCount().
     Vector3 GetPosition(int index) const;
+    /// Replaces all positions; PositionCount() becomes their number.
     void SetPositions(const std::vector<Vector3>& values);
     const std::vector<Vector3>& Positions() const { return positions; }
 
