@@ -10,6 +10,8 @@ namespace quill {
 
 class Camera : public Component {
 public:
+    ~Camera() override;
+
     /// Vertical field of view in degrees.
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
@@ -18,7 +20,7 @@ public:
     /// The camera that picks and renders the game; set by the scene.
     bool isMain = false;
 
-    /// Size of the target in pixels (the window or the offscreen image).
+    /// Size of the target in pixels (the window or the offscreen image); each at least 1.
     void SetPixelSize(int width, int height);
     int PixelWidth() const { return pixelWidth; }
     int PixelHeight() const { return pixelHeight; }
@@ -26,7 +28,8 @@ public:
 
     /// The ray from the near plane through the screen point (x, y in pixels; z ignored).
     Ray ScreenPointToRay(const Vector3& screenPoint) const;
-    /// Pixels (x, y) and the depth along the view axis (z) of a world point.
+    /// Pixels (x, y) and the depth along the view axis (z) of a world point. A point behind the
+    /// camera (z < 0) lands mirrored through the centre; one at depth 0 gives the centre.
     Vector3 WorldToScreenPoint(const Vector3& worldPoint) const;
     /// The world point at pixels (x, y) and depth z along the view axis.
     Vector3 ScreenToWorldPoint(const Vector3& screenPoint) const;
@@ -36,14 +39,23 @@ public:
     /// The projection to clip space (OpenGL conventions, depth −1..1).
     Matrix4 ProjectionMatrix() const;
 
-    /// The first enabled main camera of an active object, or null.
+    /// The first enabled main camera of an active object (in enable order), or null.
     static Camera* Main();
 
 protected:
+    /// Register and unregister the camera for Main(); overrides must call these.
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    /// The camera's world position and rotation, without scale.
+    Matrix4 CameraToWorld() const;
+    /// The view-space point at normalized device coordinates `ndc` and view depth `depth`.
+    Vector3 ViewPointAt(const Vector2& ndc, float depth) const;
+    Vector2 ScreenToNdc(const Vector3& screenPoint) const;
+    void Unlist();
+
+    bool listed = false;
     int pixelWidth = 720;
     int pixelHeight = 1280;
 };
