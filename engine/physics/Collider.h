@@ -14,6 +14,9 @@ namespace quill {
 
 class Collider : public Component {
 public:
+    /// Leaves the active list even if it was never disabled, so the list never dangles.
+    ~Collider() override;
+
     /// Colliders taking part in queries now, in the order they became enabled.
     static const std::vector<Collider*>& Active();
 
@@ -49,15 +52,19 @@ public:
     /// The shape; null means nothing to hit.
     MeshPtr sharedMesh;
 
-    /// The nearest hit of `ray` (world space) within maxDistance on either side of any triangle.
+    /// The nearest hit of `ray` (world space) within maxDistance on either side of any triangle;
+    /// the hit's normal is the triangle's, turned to face back along the ray.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 };
 
 class BoxCollider : public Collider {
 public:
+    /// The box in the object's local space; the transform scales, turns and moves it.
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};
 
+    /// The nearest entry of `ray` (world space) into the box within maxDistance; a ray starting
+    /// inside the box does not hit it.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 };
 
