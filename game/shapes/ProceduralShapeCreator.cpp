@@ -13,7 +13,7 @@ namespace quill {
 
 namespace {
 
-// π as the generator has always used it, so outlines keep their exact corners.
+// π at float precision: the corner angles are computed with exactly this value.
 constexpr float ShapePi = 3.1415927f;
 constexpr float MaxHue = 0.4f; // red through yellow to green
 const std::vector<Vector3> NoPoints;

@@ -1,5 +1,6 @@
 #include "game/shapes/ShapeRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/null/NullRenderSystem.h"
 #include "game/scene/ShapePieces.h"
 #include "game/shapes/ShapeTestSupport.h"
 #include "support/SceneFixture.h"
@@ -157,10 +158,12 @@ TEST_F(ShapeRendererTest, SetPointsHoldsTheCallersListItself) {
 }
 
 TEST_F(ShapeRendererTest, PiecesArePooledAcrossRebuildsAndClears) {
+    const auto& drawn = fixture.GetScene().AddSystem<NullRenderSystem>();
     std::vector<Vector3> five = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
     renderer->SetPoints(five);
     fixture.Step();
     EXPECT_EQ(counter.built, 9);
+    EXPECT_EQ(drawn.LastFrameStats().meshRenderers, 9);
     for (int frame = 0; frame < 5; ++frame) {
         renderer->SetPoint(4, {0.1f * frame, 0, 0});
         fixture.Step();
@@ -171,11 +174,14 @@ TEST_F(ShapeRendererTest, PiecesArePooledAcrossRebuildsAndClears) {
     fixture.Step();
     EXPECT_EQ(ActiveChildren(*object), 3);
     EXPECT_EQ(object->ChildCount(), 9);
+    EXPECT_EQ(drawn.LastFrameStats().meshRenderers, 3) << "surplus pieces are not drawn";
 
     renderer->ClearShapes();
     EXPECT_EQ(ActiveChildren(*object), 0) << "cleared pieces disappear at once";
     EXPECT_TRUE(renderer->GetJointObjects().empty());
     EXPECT_TRUE(renderer->GetShapeObjects().empty());
+    fixture.Step();
+    EXPECT_EQ(drawn.LastFrameStats().meshRenderers, 0);
 
     five.push_back({2, 2, 0});
     renderer->SetPoints(five);
