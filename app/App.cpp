@@ -9,7 +9,9 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/config/ShippedTables.h"
+#include "game/frame/GameManager.h"
 #include "game/scene/GameScene.h"
+#include "game/screens/UIController.h"
 
 #include <CLI/CLI.hpp>
 
@@ -23,6 +25,24 @@ namespace {
 constexpr int64_t InterimWindowlessFrames = 300;
 // A broken installation, as opposed to a usage error (2).
 constexpr int ShippedTableExitCode = 3;
+
+GameManager::DifficultyEnum ParseDifficulty(const std::string& name) {
+    if (name == "Easy")
+        return GameManager::DifficultyEnum::Easy;
+    if (name == "Hard")
+        return GameManager::DifficultyEnum::Hard;
+    return GameManager::DifficultyEnum::Normal;
+}
+
+// Until the menus exist, --level starts the new game the difficulty panel would start.
+void StartNewGameWhenReady(const AppOptions& options, bool& started) {
+    GameManager* manager = GameManager::Instance;
+    if (started || !options.level || !manager || manager->GameState == GameManager::GameStateEnum::NotReady)
+        return;
+    started = true;
+    manager->SetDifficulty(ParseDifficulty(options.difficulty));
+    UIController::onStartNewGame.Raise(*options.level);
+}
 
 int32_t ClockSeed() {
     auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -40,6 +60,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
     cli.add_flag("--trace-events", options.traceEvents, "Log every raised event with its arguments");
     cli.add_option("--settings-url", options.settingsUrl,
                    "Remote settings source (file://, http://, https://); default $QUILLRUN_SETTINGS_URL");
+    cli.add_option("--level", options.level, "Start a new game at this level once the game is ready")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--difficulty", options.difficulty, "Difficulty of that game")
+        ->check(CLI::IsMember({"Easy", "Normal", "Hard"}));
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the player's files (default $XDG_DATA_HOME/quillrun or ~/.local/share/quillrun)");
     try {
@@ -80,8 +104,11 @@ int RunApp(const AppOptions& options) {
         Scene scene;
         GameScene::Build(scene);
         Application::ResetQuit();
-        for (int64_t frame = 0; (frames == 0 || frame < frames) && !Application::IsQuitRequested(); ++frame)
+        bool newGameStarted = false;
+        for (int64_t frame = 0; (frames == 0 || frame < frames) && !Application::IsQuitRequested(); ++frame) {
             scene.Tick(Time::FixedStep);
+            StartNewGameWhenReady(options, newGameStarted);
+        }
     }
     RemoteSettings::SetCurrent(nullptr);
     EventTrace::EnableLogging(false);

@@ -18,6 +18,10 @@ struct AppOptions {
     std::string settingsUrl;
     /// Empty: the platform default data folder.
     std::string dataDir;
+    /// Start a new game at this level once the game is ready (as the menus' new game does).
+    std::optional<int32_t> level;
+    /// Difficulty of that new game: "Easy", "Normal" or "Hard".
+    std::string difficulty = "Normal";
 };
 
 /// Parses the command line into `options`. Returns -1 to go on, or the exit code to return

@@ -348,12 +348,7 @@ void Scene::ResumeSequences() {
         switch (task.wait) {
         case SequenceTask::WaitKind::None: break;
         case SequenceTask::WaitKind::NextFrame: due = true; break;
-        case SequenceTask::WaitKind::Seconds:
-            // Counting starts at the end of the frame that began the wait: the first later frame.
-            if (task.waitStart < 0.0)
-                task.waitStart = now;
-            due = now - task.waitStart + WaitTolerance >= task.waitSeconds;
-            break;
+        case SequenceTask::WaitKind::Seconds: due = now - task.waitStart + WaitTolerance >= task.waitSeconds; break;
         case SequenceTask::WaitKind::Predicate: due = task.predicate && task.predicate(); break;
         }
         if (due)

@@ -58,7 +58,8 @@ void Wait::await_suspend(Sequence::Handle handle) const {
     BeginWait(handle, SequenceTask::WaitKind::Seconds);
     SequenceTask& task = TaskOf(handle);
     task.waitSeconds = seconds;
-    task.waitStart = -1.0;
+    // Game time stands still within a frame, so the end of this frame is this frame's time.
+    task.waitStart = Time::timeAsDouble();
 }
 
 void NextFrame::await_suspend(Sequence::Handle handle) const { BeginWait(handle, SequenceTask::WaitKind::NextFrame); }

@@ -71,8 +71,8 @@ private:
 /// Identifies a started sequence for StopSequence; 0 is none.
 using SequenceHandle = uint64_t;
 
-/// Resumes in a later frame once `seconds` of game time have passed, counted from the end of
-/// the current frame (so Wait(0) resumes in the next frame).
+/// Resumes in the first later frame whose game time is at least `seconds` past this frame's
+/// (so Wait(0) and any wait shorter than a frame resume in the next frame).
 struct Wait {
     explicit Wait(float seconds) : seconds(seconds) {}
     bool await_ready() const noexcept { return false; }

@@ -1,7 +1,11 @@
 #include "game/scene/GameScene.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "game/frame/GameManager.h"
+#include "game/levels/LevelController.h"
+#include "game/player/Player.h"
+#include "game/scene/LevelTemplates.h"
 
 namespace quill::GameScene {
 
@@ -13,13 +17,42 @@ ObjectTemplate GameManagerTemplate() {
             }};
 }
 
+namespace {
+
+// The main camera looks at the shapes' plane (z = 0) from in front; see LevelTemplates for the
+// layout this distance was chosen for.
+const Vector3 CameraPosition{0.0f, 0.0f, -12.0f};
+constexpr float CameraFieldOfView = 60.0f;
+
+Camera* AddMainCamera(Scene& scene, GameObject* parent) {
+    GameObject* object = scene.CreateObject("MainCamera", parent);
+    object->GetTransform().SetPosition(CameraPosition);
+    auto* camera = object->AddComponent<Camera>();
+    camera->fieldOfView = CameraFieldOfView;
+    camera->isMain = true;
+    return camera;
+}
+
+void AddLevelController(Scene& scene, GameObject* parent, Camera* camera) {
+    auto* controller = scene.CreateObject("LevelController", parent)->AddComponent<LevelController>();
+    controller->LevelTemplate = LevelTemplates::LevelTemplate();
+    controller->LevelCamera = camera;
+}
+
+} // namespace
+
 GameObject* Build(Scene& scene) {
     ObjectTemplate game{"Game", [](Scene& scene, GameObject* parent) {
                             GameObject* root = scene.CreateObject("Game", parent);
                             scene.Instantiate(GameManagerTemplate(), root);
+                            Camera* camera = AddMainCamera(scene, root);
+                            scene.CreateObject("Player", root)->AddComponent<Player>();
+                            AddLevelController(scene, root, camera);
                             return root;
                         }};
     scene.RegisterTemplate(GameManagerTemplate());
+    scene.RegisterTemplate(LevelTemplates::LevelTemplate());
+    scene.RegisterTemplate(LevelTemplates::LevelShapeTemplate());
     return scene.Instantiate(game);
 }
 

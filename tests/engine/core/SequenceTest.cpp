@@ -96,13 +96,14 @@ TEST_F(SequenceTest, FirstStepRunsAtOnceAndResumptionsComeAfterTheUpdates) {
     EXPECT_THAT(runner->steps, ElementsAre("begin@1", "update@2", "next@2", "update@3", "next@3"));
 }
 
-TEST_F(SequenceTest, WaitCountsGameTimeFromTheEndOfTheFrameAndNeverResumesTheSameFrame) {
+TEST_F(SequenceTest, WaitCountsGameTimeAndNeverResumesTheSameFrame) {
     struct Case {
         float seconds;
         const char* expected;
     };
-    // Frame 1 began the wait; counting starts at frame 2's time, so 0.25 s is 15 frames later.
-    for (Case c : {Case{0.0f, "after wait@2"}, Case{1.0f / 60.0f, "after wait@3"}, Case{0.25f, "after wait@17"}}) {
+    // Frame 1 began the wait; 0.25 s of game time have passed 15 frames later.
+    for (Case c : {Case{0.0f, "after wait@2"}, Case{0.01f, "after wait@2"}, Case{1.0f / 60.0f, "after wait@2"},
+                   Case{0.02f, "after wait@3"}, Case{0.25f, "after wait@16"}}) {
         SceneFixture local;
         auto* r = local.CreateObject("R")->AddComponent<Runner>();
         local.Step(1);
@@ -127,7 +128,7 @@ TEST_F(SequenceTest, WaitUntilChecksOncePerLaterFrame) {
 TEST_F(SequenceTest, NestedSequenceResumesTheOuterInTheFrameItFinishes) {
     runner->StartSequence(runner->Outer());
     fixture.Step(12);
-    EXPECT_THAT(NonUpdateSteps(), ElementsAre("outer begin@1", "inner begin@1", "inner end@8", "outer end@8"));
+    EXPECT_THAT(NonUpdateSteps(), ElementsAre("outer begin@1", "inner begin@1", "inner end@7", "outer end@7"));
     runner->steps.clear();
     runner->StartSequence(runner->OuterOfInstant());
     EXPECT_THAT(runner->steps, ElementsAre("instant@13", "outer continues@13"));

@@ -1,0 +1,157 @@
+#include "game/levels/LevelController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+#include "engine/services/RemoteSettings.h"
+#include "game/config/ShippedTables.h"
+#include "game/config/TableSource.h"
+#include "game/frame/GameManager.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelReferee.h"
+#include "game/screens/UIController.h"
+
+namespace quill {
+
+namespace {
+
+// Builds one table from its shipped resource, or its remote replacement when that is acceptable.
+template <class Table>
+std::optional<Table> BuildTable(const char* resource, const char* remoteKey,
+                                Result<Table> (*parse)(std::string_view, std::string_view)) {
+    std::string shipped = Resources::LoadText(resource).value_or("");
+    std::string remote = RemoteSettings::Current().GetJson(remoteKey, shipped);
+    auto table = quill::LoadTable(remoteKey, shipped, remote,
+                                  [parse, resource](std::string_view text) { return parse(text, resource); });
+    if (!table) {
+        // The program checks the shipped tables at start, so this means a broken installation.
+        Log::Error(std::string("Cannot build ") + resource + ": " + table.Error());
+        return std::nullopt;
+    }
+    return std::move(*table);
+}
+
+} // namespace
+
+void LevelController::OnEnable() {
+    Listen(GameManager::onGameStateReady, &LevelController::OnGameStateReady);
+    Listen(UIController::onStartNewGame, &LevelController::OnStartNewGame);
+    Listen(UIController::onResumeSavedGame, &LevelController::OnResumeSavedGame);
+    Listen(LevelReferee::onLevelSuccess, &LevelController::OnLevelSuccess);
+    Listen(LevelReferee::onLevelFailed, &LevelController::OnLevelFailed);
+}
+
+void LevelController::OnGameStateReady() {
+    numMaxLevels = RemoteSettings::Current().GetInt("Level_NumMaxLevels", numMaxLevels);
+    levelConfigs = BuildTable<LevelConfigs>(ShippedTables::LevelsResource, "Level_Configs", &LevelConfigs::Parse);
+    chaserAIConfigs =
+        BuildTable<ChaserAIConfigs>(ShippedTables::ChaserAIResource, "ChaserAI_Configs", &ChaserAIConfigs::Parse);
+}
+
+int32_t LevelController::GetNumMaxPointsForLevelID(int32_t levelID) const {
+    return levelConfigs ? levelConfigs->GetNumMaxPointsForLevelID(levelID) : 2;
+}
+
+void LevelController::UnloadCurrentLevel() {
+    onLevelUnloaded.Raise(CurrentLevel);
+    if (CurrentLevelObject)
+        GetScene().Destroy(CurrentLevelObject);
+    CurrentLevelObject = nullptr;
+    CurrentLevel = nullptr;
+    currentLevelID = -1;
+}
+
+void LevelController::HideCurrentLevel() {
+    if (CurrentLevelObject)
+        CurrentLevelObject->SetActive(false);
+    // The wormhole, terrain and sun join in here once they exist.
+}
+
+Sequence LevelController::LoadLevel(int32_t levelID, bool forceNoGameIntro) {
+    if (levelID != 1 || forceNoGameIntro)
+        ShowRandomUpsellPanel(levelID, [this, levelID] { CreateLevel(levelID); });
+    else
+        OpenGameIntroPanel();
+    co_await NextFrame();
+}
+
+void LevelController::ShowRandomUpsellPanel(int32_t, const std::function<void()>& continuation) {
+    // Until the offer panels exist, every level goes straight on.
+    continuation();
+}
+
+void LevelController::OpenGameIntroPanel() {
+    // Until the intro panel exists, its button is pressed at once.
+    GameIntroButtonAction();
+}
+
+void LevelController::CreateLevel(int32_t levelID) {
+    currentLevelID = levelID;
+    CurrentLevelObject = GetScene().Instantiate(LevelTemplate);
+    CurrentLevel = CurrentLevelObject ? CurrentLevelObject->GetComponent<Level>() : nullptr;
+    if (!CurrentLevel) {
+        Log::Error("The level template has no Level component");
+        return;
+    }
+    CurrentLevel->ID = levelID;
+    CurrentLevel->LevelCamera = LevelCamera;
+    CurrentLevel->LevelConfig = levelConfigs ? levelConfigs->GetLevelConfigForLevelID(levelID) : nullptr;
+    CurrentLevel->ChaserAIConfig = chaserAIConfigs ? chaserAIConfigs->GetChaserAIConfigForLevelID(levelID) : nullptr;
+    if (!CurrentLevel->LevelConfig)
+        Log::Error("Level " + std::to_string(levelID) + " has no row in the level table");
+    StartSequence(PlayCurrentLevel());
+}
+
+Sequence LevelController::PlayCurrentLevel() {
+    if (GameManager::Instance)
+        GameManager::Instance->Play();
+    co_await Wait(LevelLoadedDelay);
+    if (LevelNumberPanel)
+        LevelNumberPanel->SetActive(true);
+    onLevelLoaded.Raise(CurrentLevel);
+}
+
+void LevelController::GameIntroButtonAction() { StartSequence(LoadLevel(1, true)); }
+
+void LevelController::OnStartNewGame(int32_t levelID) {
+    UnloadCurrentLevel();
+    StartSequence(LoadLevel(levelID, false));
+}
+
+void LevelController::OnResumeSavedGame() {
+    // The saved game tells which level to resume; until it exists, the current number is used.
+    StartSequence(LoadLevel(currentLevelID > 0 ? currentLevelID : 1, false));
+}
+
+void LevelController::LoadLevelWithLevelID(int32_t levelID) {
+    UnloadCurrentLevel();
+    StartSequence(LoadLevel(levelID, false));
+}
+
+void LevelController::LoadNextLevel() {
+    int32_t current = currentLevelID;
+    UnloadCurrentLevel();
+    if (NumLevelRows() >= static_cast<size_t>(current) + 1)
+        StartSequence(LoadLevel(current + 1, false));
+}
+
+void LevelController::ReloadCurrentLevel() {
+    int32_t current = currentLevelID;
+    UnloadCurrentLevel();
+    StartSequence(LoadLevel(current, current == 1));
+    onLevelReloaded.Raise(CurrentLevel);
+}
+
+void LevelController::OnLevelSuccess(Level*) {
+    if (NumLevelRows() < static_cast<size_t>(currentLevelID) + 1)
+        Log::Info("The last level is cleared; the game is won"); // the game-won sequence plays here
+}
+
+void LevelController::OnLevelFailed(Level*, LevelFailureReason) {
+    if (GameManager::Instance && GameManager::Instance->IsPaused())
+        return;
+    onGameOver.Raise(CurrentLevel);
+}
+
+} // namespace quill

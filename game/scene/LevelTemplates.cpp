@@ -1,0 +1,172 @@
+#include "game/scene/LevelTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelQuadrant.h"
+#include "game/levels/LevelReferee.h"
+#include "game/levels/LevelShape.h"
+#include "game/levels/ShapeReferee.h"
+#include "game/levels/Waypoint.h"
+#include "game/scene/ShapePieces.h"
+#include "game/shapes/ExplodeShape.h"
+#include "game/shapes/ProceduralShapeCreator.h"
+#include "game/shapes/ShapeFiller.h"
+#include "game/shapes/ShapeRenderer.h"
+#include "game/tracing/ChaserAIQuadrant.h"
+#include "game/tracing/ChaserDrawController.h"
+#include "game/tracing/Edge.h"
+#include "game/tracing/PlayerDrawController.h"
+#include "game/tracing/TraceDirectionEffect.h"
+
+namespace quill::LevelTemplates {
+
+namespace {
+
+// Quadrant layout. The camera looks from z = −12 with a 60° vertical field of view, which shows
+// about ±6.9 units vertically and, on a 9:16 portrait screen, ±3.9 horizontally at z = 0. Four
+// standard regions sit in the corners around the sun at the centre; the boss and moving shapes
+// use the centre itself.
+constexpr float StandardX = 1.9f;
+constexpr float StandardY = 3.3f;
+const Vector2 StandardScale{1.5f, 1.5f};
+const Vector2 BossScale{2.25f, 2.25f};
+
+// Generator look: shapes grow from 80 % of a standard size (0.5 s at one step a frame) and each
+// corner is pushed by up to a quarter unit, so outlines are irregular but never cross.
+const Vector2 StartShapeScale{1.2f, 1.2f};
+const Vector2 CornerJitter{-0.25f, 0.25f};
+const Vector3 StartingPoint{0.0f, 1.4f, 0.0f};
+constexpr float ShapeColorIntensity = 2.5f; // above 1, so outlines glow under bloom
+const Color OutlineGlow{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Trails: the player's is a bright white line over the outline, the chaser's a red one.
+const Color PlayerTrailColor{2.0f, 2.0f, 2.2f, 1.0f};
+const Color ChaserTrailColor{3.0f, 0.35f, 0.25f, 1.0f};
+const Vector3 TrailSegmentScale{0.08f, 1.0f, 0.08f};
+const Vector3 TrailJointScale{0.1f, 0.1f, 0.1f};
+
+// The band around the outline in which the finger counts as on it.
+constexpr float EdgeRadius = 0.35f;
+
+MaterialPtr GlowMaterial(const char* name, const Color& color) {
+    auto material = std::make_shared<Material>("UnlitGlow");
+    material->name = name;
+    material->SetColor("MainColor", color);
+    material->SetColor("GlowColor", color);
+    return material;
+}
+
+ShapeRenderer* AddTrailRenderer(GameObject& object, const MaterialPtr& material) {
+    object.AddComponent<MeshFilter>();
+    object.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    auto* renderer = object.AddComponent<ShapeRenderer>();
+    ShapePieces::Configure(*renderer, material);
+    renderer->shapeScale = TrailSegmentScale;
+    renderer->jointScale = TrailJointScale;
+    renderer->startJointScale = TrailJointScale;
+    return renderer;
+}
+
+ProceduralShapeCreator* AddGenerator(Scene& scene, GameObject& root) {
+    GameObject* shape = scene.CreateObject("Shape", &root);
+    // Each level shape gets its own outline material, so shapes on screen keep their own colours.
+    MaterialPtr outline = GlowMaterial("Outline", Color::White());
+    outline->SetColor("GlowColor", OutlineGlow);
+    shape->AddComponent<MeshFilter>();
+    shape->AddComponent<MeshRenderer>()->SetSharedMaterial(outline);
+    ShapePieces::Configure(*shape->AddComponent<ShapeRenderer>(), outline);
+    auto* creator = shape->AddComponent<ProceduralShapeCreator>();
+    creator->StartShapeScale = StartShapeScale;
+    creator->shapeVariationRangeX = CornerJitter;
+    creator->shapeVariationRangeY = CornerJitter;
+    creator->StartingPoint = StartingPoint;
+    creator->shapeColorIntensity = ShapeColorIntensity;
+    return creator;
+}
+
+ShapeFiller* AddFiller(Scene& scene, GameObject& root, ProceduralShapeCreator& creator) {
+    GameObject* fillerObject = scene.CreateObject("Filler", &root);
+    fillerObject->AddComponent<MeshFilter>();
+    fillerObject->AddComponent<MeshRenderer>()->SetSharedMaterial(GlowMaterial("Filler", Color::White()));
+    fillerObject->AddComponent<MeshCollider>();
+    auto* filler = fillerObject->AddComponent<ShapeFiller>();
+    filler->ShapeCreator = &creator;
+    return filler;
+}
+
+GameObject* BuildLevelShape(Scene& scene, GameObject* parent) {
+    GameObject* root = scene.CreateObject("LevelShape", parent);
+    auto* levelShape = root->AddComponent<LevelShape>();
+
+    ProceduralShapeCreator* creator = AddGenerator(scene, *root);
+    levelShape->ShapeCreator = creator;
+    creator->ShapeFiller = AddFiller(scene, *root, *creator);
+
+    GameObject* player = scene.CreateObject("PlayerShape", root);
+    creator->PlayerShapeRenderer = AddTrailRenderer(*player, GlowMaterial("PlayerTrail", PlayerTrailColor));
+    levelShape->PlayerShapeContainer = player;
+    levelShape->PlayerDrawController = player->AddComponent<PlayerDrawController>();
+
+    GameObject* chaser = scene.CreateObject("ChaserShape", root);
+    AddTrailRenderer(*chaser, GlowMaterial("ChaserTrail", ChaserTrailColor));
+    levelShape->ChaserAI = chaser->AddComponent<ChaserAIQuadrant>();
+    levelShape->ChaserDrawController = chaser->AddComponent<ChaserDrawController>();
+
+    GameObject* edge = scene.CreateObject("Edge", root);
+    auto* collider = edge->AddComponent<EdgeCollider2D>();
+    collider->edgeRadius = EdgeRadius;
+    creator->EdgeCollider = collider;
+    levelShape->Edge = edge->AddComponent<Edge>();
+
+    levelShape->WaypointContainer = scene.CreateObject("Waypoints", root);
+    levelShape->WaypointTemplate = WaypointTemplate();
+    scene.CreateObject("Canvas", root)->AddComponent<Canvas>();
+    scene.CreateObject("Explosion", root)->AddComponent<ExplodeShape>();
+    scene.CreateObject("Referee", root)->AddComponent<ShapeReferee>()->CurrentLevelShape = levelShape;
+    levelShape->TraceDirectionEffect = scene.CreateObject("TraceDirection", root)->AddComponent<TraceDirectionEffect>();
+    return root;
+}
+
+void AddQuadrant(Scene& scene, GameObject& level, const char* name, LevelQuadrant::LevelQuadrantTypeEnum type,
+                 const Vector3& offset, const Vector2& scale) {
+    auto* quadrant = scene.CreateObject(name, &level)->AddComponent<LevelQuadrant>();
+    quadrant->LevelQuadrantType = type;
+    quadrant->QuadrantOffset = offset;
+    quadrant->QuadrantScale = scale;
+    quadrant->LevelShapeTemplate = LevelShapeTemplate();
+}
+
+GameObject* BuildLevel(Scene& scene, GameObject* parent) {
+    using Type = LevelQuadrant::LevelQuadrantTypeEnum;
+    GameObject* root = scene.CreateObject("Level", parent);
+    auto* level = root->AddComponent<Level>();
+    // Added after the Level, so its handlers follow the level's own.
+    root->AddComponent<LevelReferee>()->CurrentLevel = level;
+    AddQuadrant(scene, *root, "QuadrantTopLeft", Type::Standard, {-StandardX, StandardY, 0}, StandardScale);
+    AddQuadrant(scene, *root, "QuadrantTopRight", Type::Standard, {StandardX, StandardY, 0}, StandardScale);
+    AddQuadrant(scene, *root, "QuadrantBottomLeft", Type::Standard, {-StandardX, -StandardY, 0}, StandardScale);
+    AddQuadrant(scene, *root, "QuadrantBottomRight", Type::Standard, {StandardX, -StandardY, 0}, StandardScale);
+    AddQuadrant(scene, *root, "QuadrantBoss", Type::Boss, {0, 0, 0}, BossScale);
+    AddQuadrant(scene, *root, "QuadrantMovement", Type::Movement, {0, 0, 0}, StandardScale);
+    return root;
+}
+
+} // namespace
+
+ObjectTemplate WaypointTemplate() {
+    return {"Waypoint", [](Scene& scene, GameObject* parent) {
+                GameObject* marker = scene.CreateObject("Waypoint", parent);
+                marker->AddComponent<Waypoint>();
+                return marker;
+            }};
+}
+
+ObjectTemplate LevelShapeTemplate() { return {"LevelShape", &BuildLevelShape}; }
+
+ObjectTemplate LevelTemplate() { return {"Level", &BuildLevel}; }
+
+} // namespace quill::LevelTemplates

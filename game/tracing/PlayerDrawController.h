@@ -1,0 +1,11 @@
+// PlayerDrawController: the player's trace along one level shape's outline.
+// The component marks its place in the level shape template; its behaviour arrives with tracing.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace quill {
+
+class PlayerDrawController : public Component {};
+
+} // namespace quill

@@ -1,0 +1,79 @@
+#include "support/GameFixture.h"
+
+#include "game/levels/Level.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelQuadrant.h"
+#include "game/levels/LevelShape.h"
+#include "game/screens/UIController.h"
+
+#include <fstream>
+
+namespace quill {
+
+namespace {
+
+RemoteSettingsOptions OptionsFor(const GameSettings& settings, const TempFolder& folder) {
+    RemoteSettingsOptions options;
+    if (settings.levels.empty() && settings.chaser.empty() && settings.extra.empty())
+        return options;
+    std::string members;
+    auto add = [&members](const std::string& member) {
+        if (member.empty())
+            return;
+        members += members.empty() ? "" : ", ";
+        members += member;
+    };
+    add(settings.levels.empty() ? "" : "\"Level_Configs\": " + settings.levels);
+    add(settings.chaser.empty() ? "" : "\"ChaserAI_Configs\": " + settings.chaser);
+    add(settings.extra);
+    auto file = folder.Path() / "settings.json";
+    std::ofstream(file) << "{" << members << "}";
+    options.url = "file://" + file.string();
+    options.cacheFolder = folder.Path();
+    return options;
+}
+
+} // namespace
+
+GameFixture::GameFixture(const GameSettings& settings, int seed) : folder(std::make_unique<TempFolder>()) {
+    fixture = std::make_unique<SceneFixture>(seed, OptionsFor(settings, *folder));
+    fixture->BuildGame();
+    fixture->StepUntil(
+        [] {
+            return GameManager::Instance && GameManager::Instance->GameState != GameManager::GameStateEnum::NotReady;
+        },
+        2000, true);
+}
+
+void GameFixture::StartNewGame(int levelID, GameManager::DifficultyEnum difficulty) {
+    GameManager::Instance->SetDifficulty(difficulty);
+    UIController::onStartNewGame.Raise(levelID);
+}
+
+Level* GameFixture::CurrentLevel() const {
+    return LevelController::Instance ? LevelController::Instance->CurrentLevel : nullptr;
+}
+
+std::vector<LevelShape*> GameFixture::HostedShapes() const {
+    std::vector<LevelShape*> shapes;
+    if (Level* level = CurrentLevel())
+        for (LevelQuadrant* quadrant : level->levelQuadrants)
+            if (quadrant->CurrentLevelShape)
+                shapes.push_back(quadrant->CurrentLevelShape);
+    return shapes;
+}
+
+LevelShape* GameFixture::StepUntilShapeLoaded(int maxFrames) {
+    LevelShape* loaded = nullptr;
+    StepUntil(
+        [&] {
+            for (LevelShape* shape : HostedShapes())
+                if (!shape->Waypoints.empty())
+                    loaded = shape;
+            return loaded != nullptr;
+        },
+        maxFrames);
+    return loaded;
+}
+
+} // namespace quill
