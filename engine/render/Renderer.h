@@ -79,6 +79,12 @@ public:
     void SetPositions(const std::vector<Vector3>& values);
     const std::vector<Vector3>& Positions() const { return positions; }
 
+    /// The line's geometry as a mesh: a strip with two vertices per point, offset ±width/2
+    /// perpendicular to the line in its z plane (widths from startWidth to endWidth along the
+    /// line), without the object's transform. Corners are mitred; fewer than two points give an
+    /// empty mesh.
+    void BakeMesh(Mesh& mesh) const;
+
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     bool useWorldSpace = false;

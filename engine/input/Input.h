@@ -1,0 +1,96 @@
+// Input: the primary pointer (the mouse's left button or the first finger) and the touches of
+// the current frame. A platform source (SDL), a test script or the bot feeds raw pointer state
+// into an InputSource; InputSystem latches it once per frame (the input phase of Scene::Tick),
+// so every component sees the same state for the whole frame. Positions are screen pixels with
+// (0, 0) at the bottom left.
+#pragma once
+
+#include "engine/core/SceneSystem.h"
+#include "engine/math/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quill {
+
+enum class TouchPhase : int32_t { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+const char* ToString(TouchPhase phase);
+
+struct Touch {
+    int32_t fingerId = 0;
+    Vector2 position{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// Where raw pointer state comes from. Implementations keep the latest state; InputSystem asks
+/// for it once per frame.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    /// Fingers down now (the first is the primary pointer), in the order they went down.
+    struct Finger {
+        int32_t fingerId;
+        Vector2 position;
+    };
+    virtual void ReadFingers(std::vector<Finger>& down) = 0;
+};
+
+/// A source driven by code: tests and the bot press, move and release the primary pointer.
+class ScriptedInput : public InputSource {
+public:
+    void Press(const Vector2& position);
+    void MoveTo(const Vector2& position);
+    void Release();
+    bool IsPressed() const { return pressed; }
+    const Vector2& Position() const { return position; }
+    void ReadFingers(std::vector<Finger>& down) override;
+
+private:
+    Vector2 position{0, 0};
+    bool pressed = false;
+};
+
+/// The frame's pointer state, as every component reads it.
+class Input {
+public:
+    /// Primary pointer position in pixels (the last known position when nothing is held).
+    static Vector2 pointerPosition() { return state.position; }
+    /// The primary pointer is held this frame.
+    static bool GetPointer() { return state.held; }
+    /// It went down this frame (not held last frame, held now).
+    static bool GetPointerDown() { return state.down; }
+    /// It went up this frame (held last frame, not now).
+    static bool GetPointerUp() { return state.up; }
+    /// Touches of this frame with their phases (released ones once, with Ended).
+    static const std::vector<Touch>& touches() { return state.touches; }
+    static int touchCount() { return static_cast<int>(state.touches.size()); }
+
+private:
+    friend class InputSystem;
+    struct State {
+        Vector2 position{0, 0};
+        bool held = false;
+        bool down = false;
+        bool up = false;
+        std::vector<Touch> touches;
+    };
+    static inline State state;
+};
+
+/// Latches the source's state at the start of each frame. Owned by the scene; the source is not
+/// owned and must outlive the system (null: no input).
+class InputSystem : public SceneSystem {
+public:
+    explicit InputSystem(InputSource* source = nullptr);
+    ~InputSystem() override;
+    void SetSource(InputSource* newSource) { source = newSource; }
+    InputSource* Source() const { return source; }
+    void OnInput(Scene& scene) override;
+
+private:
+    InputSource* source;
+    std::vector<InputSource::Finger> fingers;
+    std::vector<InputSource::Finger> previous;
+};
+
+} // namespace quill
