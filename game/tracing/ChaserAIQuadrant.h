@@ -3,15 +3,20 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 #include <cstdint>
 
 namespace quill {
 
 class LevelShape;
+class Waypoint;
 
 class ChaserAIQuadrant : public Component {
 public:
+    static inline Event<LevelShape*> onChaserStart{"onChaserStart"};
+    static inline Event<LevelShape*, Waypoint*> onChaserTargetWaypoint{"onChaserTargetWaypoint"};
+
     /// Scene units per second along the outline.
     float MovementSpeed = 2.0f;
     /// Range of the random start delay, seconds.
