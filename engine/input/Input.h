@@ -27,15 +27,18 @@ struct Touch {
 class InputSource {
 public:
     virtual ~InputSource() = default;
-    /// Fingers down now (the first is the primary pointer), in the order they went down.
     struct Finger {
         int32_t fingerId;
         Vector2 position;
     };
+    /// Replaces `down` with the fingers down now, in the order they went down (the first is the
+    /// primary pointer). Keeps the vector's capacity.
     virtual void ReadFingers(std::vector<Finger>& down) = 0;
 };
 
-/// A source driven by code: tests and the bot press, move and release the primary pointer.
+/// A source driven by code: tests and the bot press, move and release the primary pointer. It
+/// reports finger 0 while pressed; InputSystem samples it once per frame, so a press and a
+/// release between two frames are never seen.
 class ScriptedInput : public InputSource {
 public:
     void Press(const Vector2& position);
@@ -74,20 +77,26 @@ private:
         bool up = false;
         std::vector<Touch> touches;
     };
-    static inline State state;
+    static State state; // defined out of line: the initializers above need the class complete
 };
 
 /// Latches the source's state at the start of each frame. Owned by the scene; the source is not
-/// owned and must outlive the system (null: no input).
+/// owned and must outlive the system (null: no input). The primary pointer is the earliest
+/// finger still down; the pointer counts as held while any finger is down.
 class InputSystem : public SceneSystem {
 public:
+    /// Clears Input's state, so a new scene never sees an earlier scene's pointer.
     explicit InputSystem(InputSource* source = nullptr);
+    /// Clears Input's state again.
     ~InputSystem() override;
     void SetSource(InputSource* newSource) { source = newSource; }
     InputSource* Source() const { return source; }
     void OnInput(Scene& scene) override;
 
 private:
+    static void ResetState();
+    void LatchTouches();
+
     InputSource* source;
     std::vector<InputSource::Finger> fingers;
     std::vector<InputSource::Finger> previous;
