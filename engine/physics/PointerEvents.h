@@ -3,11 +3,17 @@
 //   - a press begins: when the primary pointer goes down and is not over an interface element,
 //     the press goes to the nearest collider under it along the camera ray (mesh and box
 //     colliders by ray distance; 2D edge colliders where the ray meets their object's z plane;
-//     on equal distance 3D colliders win). Every component of that collider's object that
-//     implements IPointerDownHandler receives OnPointerDown, in component order.
+//     on equal distance, within 1e-4 relative, 3D colliders win, then the earlier-enabled one).
+//     Every component of that collider's object that implements IPointerDownHandler receives
+//     OnPointerDown, in component order.
 //   - the pointer leaves: every collider that had the pointer inside in the previous frame and
 //     does not now receives OnPointerExit (held or not), in the order the colliders became
 //     active. A collider that is disabled or deactivated leaves silently.
+// "Inside" counts every active collider the ray hits (or whose band holds the point where the
+// ray meets its plane), not only the nearest, and is tracked whether the pointer is held or
+// not. Within a frame the press is delivered before the exits. Without a main camera nothing is
+// delivered and nothing counts as inside. Hits lie within the camera's far clip distance along
+// the ray.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -18,6 +24,7 @@
 namespace quill {
 
 class Collider;
+struct Ray;
 
 class IPointerDownHandler {
 public:
@@ -35,16 +42,24 @@ public:
 /// installs its answer.
 class PointerOverInterface {
 public:
+    /// The installed query's answer, or false when none is installed.
     static bool IsPointerOverInterface();
     using Query = bool (*)();
+    /// Installs the interface layer's answer; null restores the default (never over).
     static void SetQuery(Query query);
 };
 
+/// Hit-tests the pointer against the active colliders once per frame and delivers the events
+/// above, from the pointer state that the frame's InputSystem latched.
 class PointerEventSystem : public SceneSystem {
 public:
     void OnPointerEvents(Scene& scene) override;
 
 private:
+    /// Fills hoveredNow with every collider the ray hits, in activation order; returns the nearest.
+    Collider* CollectHits(const Ray& ray, float maxDistance);
+    void DeliverExits();
+
     std::vector<Ref<Collider>> hovered;    // colliders with the pointer inside, last frame
     std::vector<Ref<Collider>> hoveredNow; // reused each frame
 };
