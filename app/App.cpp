@@ -1,10 +1,14 @@
 #include "app/App.h"
 
+#include "app/bot/AutoplayDriver.h"
+#include "app/bot/Bot.h"
+
 #include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/services/RemoteSettings.h"
@@ -16,6 +20,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdio>
 
 namespace quill {
 
@@ -25,6 +30,11 @@ namespace {
 constexpr int64_t InterimWindowlessFrames = 300;
 // A broken installation, as opposed to a usage error (2).
 constexpr int ShippedTableExitCode = 3;
+// Autoplay that did not clear its levels (game over, or out of frames).
+constexpr int AutoplayFailedExitCode = 1;
+// Game seconds a bot may spend per level before the run counts as stuck.
+constexpr int64_t AutoplayFramesPerLevel = 60 * 60 * 5;
+
 
 GameManager::DifficultyEnum ParseDifficulty(const std::string& name) {
     if (name == "Easy")
@@ -42,6 +52,20 @@ void StartNewGameWhenReady(const AppOptions& options, bool& started) {
     started = true;
     manager->SetDifficulty(ParseDifficulty(options.difficulty));
     UIController::onStartNewGame.Raise(*options.level);
+}
+
+AutoplayDriver* AddAutoplay(Scene& scene, const AppOptions& options, int32_t seed) {
+    GameObject* object = scene.CreateObject("Autoplay");
+    Bot* bot = object->AddComponent<Bot>();
+    bot->Settings = BotSettings::ForSkill(options.botSkill, static_cast<uint32_t>(seed));
+    if (options.botSpeed > 0.0f)
+        bot->Settings.fingerSpeed = options.botSpeed;
+    if (InputSystem* input = scene.GetSystem<InputSystem>())
+        input->SetSource(&bot->Finger);
+    AutoplayDriver* driver = object->AddComponent<AutoplayDriver>();
+    driver->levelsToPlay = options.levels;
+    driver->difficulty = ParseDifficulty(options.difficulty);
+    return driver;
 }
 
 int32_t ClockSeed() {
@@ -64,6 +88,11 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--difficulty", options.difficulty, "Difficulty of that game")
         ->check(CLI::IsMember({"Easy", "Normal", "Hard"}));
+    cli.add_flag("--autoplay", options.autoplay, "A bot plays from level 1 through the input layer");
+    cli.add_option("--levels", options.levels, "Levels the bot plays (with --autoplay)")->check(CLI::PositiveNumber);
+    cli.add_option("--bot-skill", options.botSkill, "0 (slow, clumsy) to 1 (fast, precise)")->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--bot-speed", options.botSpeed, "The bot's finger speed in world units per second")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the player's files (default $XDG_DATA_HOME/quillrun or ~/.local/share/quillrun)");
     try {
@@ -95,24 +124,33 @@ int RunApp(const AppOptions& options) {
     RemoteSettings::SetCurrent(&remoteSettings);
 
     int64_t frames = options.frames;
+    if (options.autoplay && frames == 0)
+        frames = AutoplayFramesPerLevel * options.levels;
     if (!options.headless) {
         Log::Info("This build has no window yet; running headless. Use --headless --frames N.");
         if (frames == 0)
             frames = InterimWindowlessFrames;
     }
+    int exitCode = 0;
     {
         Scene scene;
         GameScene::Build(scene);
+        AutoplayDriver* autoplay = options.autoplay ? AddAutoplay(scene, options, seed) : nullptr;
         Application::ResetQuit();
         bool newGameStarted = false;
         for (int64_t frame = 0; (frames == 0 || frame < frames) && !Application::IsQuitRequested(); ++frame) {
             scene.Tick(Time::FixedStep);
-            StartNewGameWhenReady(options, newGameStarted);
+            if (!autoplay)
+                StartNewGameWhenReady(options, newGameStarted);
+        }
+        if (autoplay) {
+            std::printf("%s\n", autoplay->Summary().c_str());
+            exitCode = autoplay->LevelsCleared() >= options.levels ? 0 : AutoplayFailedExitCode;
         }
     }
     RemoteSettings::SetCurrent(nullptr);
     EventTrace::EnableLogging(false);
-    return 0;
+    return exitCode;
 }
 
 } // namespace quill

@@ -22,6 +22,12 @@ struct AppOptions {
     std::optional<int32_t> level;
     /// Difficulty of that new game: "Easy", "Normal" or "Hard".
     std::string difficulty = "Normal";
+    /// A bot plays `levels` levels from level 1 through the input layer.
+    bool autoplay = false;
+    int levels = 1;
+    float botSkill = 1.0f;
+    /// Overrides the finger speed the skill gives (world units per second); 0 keeps it.
+    float botSpeed = 0.0f;
 };
 
 /// Parses the command line into `options`. Returns -1 to go on, or the exit code to return
