@@ -1,11 +1,14 @@
 #include "game/scene/GameScene.h"
 
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PointerEvents.h"
 #include "engine/render/Camera.h"
 #include "game/frame/GameManager.h"
 #include "game/levels/LevelController.h"
 #include "game/player/Player.h"
 #include "game/scene/LevelTemplates.h"
+#include "game/tracing/TouchController.h"
 
 namespace quill::GameScene {
 
@@ -48,11 +51,15 @@ GameObject* Build(Scene& scene) {
                             Camera* camera = AddMainCamera(scene, root);
                             scene.CreateObject("Player", root)->AddComponent<Player>();
                             AddLevelController(scene, root, camera);
+                            scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
                             return root;
                         }};
     scene.RegisterTemplate(GameManagerTemplate());
     scene.RegisterTemplate(LevelTemplates::LevelTemplate());
     scene.RegisterTemplate(LevelTemplates::LevelShapeTemplate());
+    // The pointer: latched once per frame from the source the app, a test or the bot sets.
+    scene.AddSystem<InputSystem>();
+    scene.AddSystem<PointerEventSystem>();
     return scene.Instantiate(game);
 }
 

@@ -71,6 +71,27 @@ ShapeRenderer* AddTrailRenderer(GameObject& object, const MaterialPtr& material)
     return renderer;
 }
 
+// Tracing effects: small glowing balls. The touch effect sits under the finger while tracing, the
+// chaser's head rides on its trail's tip, and the hint's sphere runs along the outline.
+const Color TouchEffectColor{2.5f, 2.5f, 2.75f, 1.0f};
+constexpr float TouchEffectSize = 0.35f;
+constexpr float ChaserHeadSize = 0.25f;
+constexpr float HintSphereSize = 0.2f;
+// The hint crosses a standard shape's side in about half a second.
+constexpr float HintSpeed = 3.0f;
+constexpr float HintMinimumDistance = 0.05f;
+// Forward-only tracing: the trail never runs back from the corner it heads for.
+constexpr bool AllowBackwardsTracing = false;
+
+GameObject* AddGlowBall(Scene& scene, GameObject& parent, const char* name, const Color& color, float size) {
+    GameObject* ball = scene.CreateObject(name, &parent);
+    ball->GetTransform().SetLocalScale(Vector3(size));
+    ball->AddComponent<MeshFilter>()->SetMesh(ShapePieces::JointMesh());
+    ball->AddComponent<MeshRenderer>()->SetSharedMaterial(GlowMaterial(name, color));
+    ball->SetActive(false); // shown by its component
+    return ball;
+}
+
 ProceduralShapeCreator* AddGenerator(Scene& scene, GameObject& root) {
     GameObject* shape = scene.CreateObject("Shape", &root);
     // Each level shape gets its own outline material, so shapes on screen keep their own colours.
@@ -107,27 +128,54 @@ GameObject* BuildLevelShape(Scene& scene, GameObject* parent) {
     creator->ShapeFiller = AddFiller(scene, *root, *creator);
 
     GameObject* player = scene.CreateObject("PlayerShape", root);
-    creator->PlayerShapeRenderer = AddTrailRenderer(*player, GlowMaterial("PlayerTrail", PlayerTrailColor));
+    ShapeRenderer* playerTrail = AddTrailRenderer(*player, GlowMaterial("PlayerTrail", PlayerTrailColor));
+    creator->PlayerShapeRenderer = playerTrail;
     levelShape->PlayerShapeContainer = player;
-    levelShape->PlayerDrawController = player->AddComponent<PlayerDrawController>();
+    auto* tracer = player->AddComponent<PlayerDrawController>();
+    tracer->playerShapeRenderer = playerTrail;
+    tracer->ShapeRenderer = creator->GetShapeRenderer();
+    tracer->CurrentLevelShape = levelShape;
+    tracer->allowBackwardsMovement = AllowBackwardsTracing;
+    // Beside the trail, not under it, so that merging the trail's pieces never takes it along.
+    tracer->PlayerTouchEffect = AddGlowBall(scene, *root, "PlayerTouchEffect", TouchEffectColor, TouchEffectSize);
+    levelShape->PlayerDrawController = tracer;
 
     GameObject* chaser = scene.CreateObject("ChaserShape", root);
-    AddTrailRenderer(*chaser, GlowMaterial("ChaserTrail", ChaserTrailColor));
-    levelShape->ChaserAI = chaser->AddComponent<ChaserAIQuadrant>();
-    levelShape->ChaserDrawController = chaser->AddComponent<ChaserDrawController>();
+    ShapeRenderer* chaserTrail = AddTrailRenderer(*chaser, GlowMaterial("ChaserTrail", ChaserTrailColor));
+    chaser->GetComponent<MeshRenderer>()->SetEnabled(false); // switched on when the chaser runs
+    auto* chaserAI = chaser->AddComponent<ChaserAIQuadrant>();
+    auto* chaserDraw = chaser->AddComponent<ChaserDrawController>();
+    chaserAI->CurrentLevelShape = levelShape;
+    chaserAI->ChaserDrawController = chaserDraw;
+    chaserDraw->CurrentLevelShape = levelShape;
+    chaserDraw->ChaserShapeRenderer = chaserTrail;
+    chaserDraw->ChaserAIInstance = chaserAI;
+    // In the level shape's own space, which the trail and the waypoints share.
+    chaserDraw->ChaserAIHeadEffect = AddGlowBall(scene, *root, "ChaserAIHeadEffect", ChaserTrailColor, ChaserHeadSize);
+    levelShape->ChaserAI = chaserAI;
+    levelShape->ChaserDrawController = chaserDraw;
 
     GameObject* edge = scene.CreateObject("Edge", root);
     auto* collider = edge->AddComponent<EdgeCollider2D>();
     collider->edgeRadius = EdgeRadius;
     creator->EdgeCollider = collider;
-    levelShape->Edge = edge->AddComponent<Edge>();
+    auto* sensor = edge->AddComponent<Edge>();
+    sensor->CurrentLevelShape = levelShape;
+    sensor->colliderRadius = EdgeRadius; // the sensor gives the collider its radius before the first frame
+    levelShape->Edge = sensor;
 
     levelShape->WaypointContainer = scene.CreateObject("Waypoints", root);
     levelShape->WaypointTemplate = WaypointTemplate();
     scene.CreateObject("Canvas", root)->AddComponent<Canvas>();
     scene.CreateObject("Explosion", root)->AddComponent<ExplodeShape>();
     scene.CreateObject("Referee", root)->AddComponent<ShapeReferee>()->CurrentLevelShape = levelShape;
-    levelShape->TraceDirectionEffect = scene.CreateObject("TraceDirection", root)->AddComponent<TraceDirectionEffect>();
+    GameObject* hint = scene.CreateObject("TraceDirection", root);
+    auto* trace = hint->AddComponent<TraceDirectionEffect>();
+    trace->ShapeRenderer = creator->GetShapeRenderer();
+    trace->Sphere = AddGlowBall(scene, *hint, "Sphere", Color::White(), HintSphereSize);
+    trace->movementSpeed = HintSpeed;
+    trace->minimumDistance = HintMinimumDistance;
+    levelShape->TraceDirectionEffect = trace;
     return root;
 }
 
