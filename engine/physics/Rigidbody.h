@@ -17,6 +17,8 @@ enum class ForceMode : int32_t { Force = 0, Acceleration = 1, Impulse = 2, Veloc
 
 class Rigidbody : public Component {
 public:
+    // Both out of line: the backend's Body is complete only there.
+    Rigidbody();
     ~Rigidbody() override;
 
     float mass = 1.0f;
