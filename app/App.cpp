@@ -35,7 +35,6 @@ constexpr int AutoplayFailedExitCode = 1;
 // Game seconds a bot may spend per level before the run counts as stuck.
 constexpr int64_t AutoplayFramesPerLevel = 60 * 60 * 5;
 
-
 GameManager::DifficultyEnum ParseDifficulty(const std::string& name) {
     if (name == "Easy")
         return GameManager::DifficultyEnum::Easy;
@@ -90,7 +89,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
         ->check(CLI::IsMember({"Easy", "Normal", "Hard"}));
     cli.add_flag("--autoplay", options.autoplay, "A bot plays from level 1 through the input layer");
     cli.add_option("--levels", options.levels, "Levels the bot plays (with --autoplay)")->check(CLI::PositiveNumber);
-    cli.add_option("--bot-skill", options.botSkill, "0 (slow, clumsy) to 1 (fast, precise)")->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--bot-skill", options.botSkill, "0 (slow, clumsy) to 1 (fast, precise)")
+        ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--bot-speed", options.botSpeed, "The bot's finger speed in world units per second")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", options.dataDir,

@@ -77,17 +77,21 @@ void Bot::Update() {
     if (!GameManager::Instance || !GameManager::Instance->IsPlaying())
         return;
     const float deltaTime = Time::deltaTime();
-    if (phase != Phase::Idle && !IsStillThere(target)) {
-        Finger.Release();
-        target = nullptr;
-        ToPhase(Phase::Idle);
+    if (phase != Phase::Idle) {
+        target = FindTarget();
+        if (!target) {
+            Finger.Release();
+            ToPhase(Phase::Idle);
+        }
     }
     wait -= deltaTime;
     switch (phase) {
     case Phase::Idle:
         target = ChooseShape();
-        if (target)
+        if (target) {
+            targetId = target->InstanceId();
             ToPhase(Phase::Reacting, Settings.reactionDelay);
+        }
         break;
     case Phase::Reacting:
         if (wait > 0.0f)
@@ -138,11 +142,11 @@ LevelShape* Bot::ChooseShape() const {
     return nullptr;
 }
 
-bool Bot::IsStillThere(const LevelShape* shape) const {
+LevelShape* Bot::FindTarget() const {
     for (LevelShape* onScreen : ShapesOnScreen())
-        if (onScreen == shape)
-            return IsPlayable(*onScreen);
-    return false;
+        if (onScreen->InstanceId() == targetId)
+            return IsPlayable(*onScreen) ? onScreen : nullptr;
+    return nullptr;
 }
 
 Vector2 Bot::ToScreen(const Vector3& world) const {
@@ -188,9 +192,10 @@ void Bot::Trace(float deltaTime) {
         // Hold just past the corner until the trace shows it reached.
         Finger.MoveTo(ToScreen(to + direction * CornerOvershoot));
         const size_t corner = segment + 1;
-        const bool reached = trail && (trail->GetNumPoints() > static_cast<int>(corner) + 1 ||
-                                       (corner == last && trail->GetNumPoints() == static_cast<int>(path.size()) &&
-                                        Math::Distance(trail->GetPoint(static_cast<int>(corner)), path[corner]) < 1e-3f));
+        const bool reached =
+            trail && (trail->GetNumPoints() > static_cast<int>(corner) + 1 ||
+                      (corner == last && trail->GetNumPoints() == static_cast<int>(path.size()) &&
+                       Math::Distance(trail->GetPoint(static_cast<int>(corner)), path[corner]) < 1e-3f));
         if (reached) {
             ++segment;
             along = 0.0f;

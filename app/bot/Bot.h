@@ -45,7 +45,8 @@ private:
     enum class Phase { Idle, Reacting, Tracing, Finishing, WaitingForFill, Tapping, Watching };
 
     LevelShape* ChooseShape() const;
-    bool IsStillThere(const LevelShape* shape) const;
+    /// The target, if it is still on screen and playable (found by identity, not by address).
+    LevelShape* FindTarget() const;
     void BeginStroke();
     void Trace(float deltaTime);
     void TapFill();
@@ -55,9 +56,10 @@ private:
 
     Phase phase = Phase::Idle;
     LevelShape* target = nullptr;
+    uint32_t targetId = 0;
     std::vector<Vector3> path; // the outline being traced, world space
     size_t segment = 0;
-    float along = 0.0f;   // distance covered on the current segment
+    float along = 0.0f; // distance covered on the current segment
     float travelled = 0.0f;
     float wait = 0.0f;
     float wobblePhase = 0.0f;

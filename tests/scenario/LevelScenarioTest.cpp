@@ -67,11 +67,11 @@ struct LoadedShape {
 // shapes in the order they were loaded.
 std::vector<LoadedShape> PlayThrough(GameFixture& game, EventRecorder& events, int maxFrames = 20000) {
     std::vector<LoadedShape> loaded;
-    std::set<LevelShape*> completed;
+    std::set<uint32_t> completed; // by identity: a new shape may reuse a freed address
     for (int frame = 0; frame < maxFrames && events.Count("onLevelSuccess") == 0; ++frame) {
         game.Step(1);
         for (LevelShape* shape : game.HostedShapes()) {
-            if (shape->Waypoints.empty() || !completed.insert(shape).second)
+            if (shape->Waypoints.empty() || !completed.insert(shape->InstanceId()).second)
                 continue;
             loaded.push_back({shape->LevelShapeClass, shape->ShapeCreator->PointsCount});
             ShapeReferee::onLevelShapeSuccess.Raise(shape);
@@ -318,11 +318,11 @@ TEST(LevelScenarioTest, StandardShapesOfAStandingLevelUseOnlyTheQuadrantsBeforeT
     EventRecorder events;
     game.StartNewGame(1);
     std::set<int> used;
-    std::set<LevelShape*> completed;
+    std::set<uint32_t> completed; // by identity: a new shape may reuse a freed address
     for (int frame = 0; frame < 20000 && completed.size() < 40; ++frame) {
         game.Step(1);
         for (LevelShape* shape : game.HostedShapes()) {
-            if (shape->Waypoints.empty() || !completed.insert(shape).second)
+            if (shape->Waypoints.empty() || !completed.insert(shape->InstanceId()).second)
                 continue;
             const auto& quadrants = game.CurrentLevel()->levelQuadrants;
             used.insert(static_cast<int>(std::find(quadrants.begin(), quadrants.end(), shape->CurrentLevelQuadrant) -
