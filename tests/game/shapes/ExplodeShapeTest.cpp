@@ -9,9 +9,11 @@
 #include "engine/render/Renderer.h"
 #include "game/levels/LevelShape.h"
 #include "game/levels/ShapeReferee.h"
+#include "game/shapes/ExplodeElectricityEffect.h"
 #include "game/shapes/ProceduralShapeCreator.h"
 #include "game/shapes/ShapeFiller.h"
 #include "game/shapes/ShapeRenderer.h"
+#include "game/shapes/ShapeTestSupport.h"
 #include "game/tracing/PlayerDrawController.h"
 #include "game/world/CameraShakeController.h"
 #include "support/EventRecorder.h"
@@ -253,6 +255,51 @@ TEST(ExplodeShapeTest, EachPieceDrawsItsCentreForceAndLifetimeInTurnFromTheShare
     }
     for (size_t i = 0; i < alive.size(); ++i)
         EXPECT_NEAR(goneAt[i], dueAt[i], 1.5 * Time::FixedStep) << i;
+}
+
+TEST(ExplodeElectricityEffectTest, SparksAppearOnTheLineAfterASecondAndGoWhenItsOwnSystemStops) {
+    SceneFixture fixture;
+    GameObject* effectObject = fixture.CreateObject("Electricity");
+    auto* burst = effectObject->AddComponent<ParticleSystem>();
+    burst->duration = 0.5f;
+    burst->startLifetime = 0.25f;
+    auto* effect = effectObject->AddComponent<ExplodeElectricityEffect>();
+    GameObject* lineObject = fixture.CreateObject("Line");
+    lineObject->GetTransform().SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+    auto* line = lineObject->AddComponent<LineRenderer>();
+    line->SetPositions(Line(3));
+    auto* inner = fixture.CreateObject("Inner", effectObject)->AddComponent<ParticleSystem>();
+    inner->loop = true;
+    effect->ShapeLineRenderer = line;
+    effect->InnerElectricParticleSystem = inner;
+    effect->BurstParticleSystem = burst;
+    effect->ElectricSystemTemplate = {
+        "Spark", [](Scene& scene, GameObject* parent) { return scene.CreateObject("Spark", parent); }};
+    int completions = 0;
+    Subscriptions listen;
+    listen.Add(ExplodeElectricityEffect::onExplodeElectricityComplete, [&] { ++completions; });
+
+    effect->Explode();
+    fixture.StepSeconds(ExplodeElectricityEffect::SpawnDelay - 2 * Time::FixedStep);
+    EXPECT_TRUE(effect->electricitySystems.empty());
+    ASSERT_TRUE(fixture.StepUntil([&] { return !effect->electricitySystems.empty(); }, 5));
+    ASSERT_EQ(effect->electricitySystems.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        GameObject* spark = effect->electricitySystems[i].Get();
+        EXPECT_EQ(spark->Parent(), effectObject);
+        EXPECT_TRUE(Near(spark->GetTransform().Position(), line->GetPosition(static_cast<int>(i)) + Vector3(1, 0, 0)));
+    }
+    std::vector<Ref<GameObject>> sparks = effect->electricitySystems;
+    EXPECT_TRUE(inner->IsPlaying());
+    EXPECT_TRUE(burst->IsPlaying());
+
+    ASSERT_TRUE(fixture.StepUntil([&] { return completions > 0; }, 120));
+    EXPECT_FALSE(inner->IsPlaying());
+    EXPECT_TRUE(effect->electricitySystems.empty());
+    fixture.Step(1);
+    for (const Ref<GameObject>& spark : sparks)
+        EXPECT_FALSE(spark);
+    EXPECT_EQ(completions, 1);
 }
 
 } // namespace
