@@ -8,6 +8,7 @@
 #include "game/config/ShippedTables.h"
 #include "game/config/TableSource.h"
 #include "game/frame/GameManager.h"
+#include "game/levels/EndGameController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelReferee.h"
 #include "game/screens/UIController.h"
@@ -144,8 +145,8 @@ void LevelController::ReloadCurrentLevel() {
 }
 
 void LevelController::OnLevelSuccess(Level*) {
-    if (NumLevelRows() < static_cast<size_t>(currentLevelID) + 1)
-        Log::Info("The last level is cleared; the game is won"); // the game-won sequence plays here
+    if (NumLevelRows() < static_cast<size_t>(currentLevelID) + 1 && EndGameController::Instance)
+        EndGameController::Instance->GameWon();
 }
 
 void LevelController::OnLevelFailed(Level*, LevelFailureReason) {

@@ -3,12 +3,16 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PointerEvents.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/frame/GameManager.h"
+#include "game/levels/EndGameController.h"
 #include "game/levels/LevelController.h"
 #include "game/player/Player.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/tracing/TouchController.h"
+#include "game/world/CameraShakeController.h"
 
 namespace quill::GameScene {
 
@@ -26,6 +30,8 @@ namespace {
 // layout this distance was chosen for.
 const Vector3 CameraPosition{0.0f, 0.0f, -12.0f};
 constexpr float CameraFieldOfView = 60.0f;
+// The fireworks play this long before the game-ending panel opens.
+constexpr float GameWonDelay = 4.0f;
 
 Camera* AddMainCamera(Scene& scene, GameObject* parent) {
     GameObject* object = scene.CreateObject("MainCamera", parent);
@@ -33,7 +39,19 @@ Camera* AddMainCamera(Scene& scene, GameObject* parent) {
     auto* camera = object->AddComponent<Camera>();
     camera->fieldOfView = CameraFieldOfView;
     camera->isMain = true;
+    // The view shakes through the noise on the main camera itself.
+    object->AddComponent<CameraNoise>();
     return camera;
+}
+
+void AddCameraShakeController(Scene& scene, GameObject* parent, Camera& camera) {
+    auto* shake = scene.CreateObject("CameraShakeController", parent)->AddComponent<CameraShakeController>();
+    shake->VirtualCamera = camera.GetGameObject().GetComponent<CameraNoise>();
+}
+
+void AddEndGameController(Scene& scene, GameObject* parent) {
+    // The fireworks object joins with the ambient effects.
+    scene.CreateObject("EndGameController", parent)->AddComponent<EndGameController>()->Delay = GameWonDelay;
 }
 
 void AddLevelController(Scene& scene, GameObject* parent, Camera* camera) {
@@ -50,10 +68,15 @@ GameObject* Build(Scene& scene) {
                             scene.Instantiate(GameManagerTemplate(), root);
                             Camera* camera = AddMainCamera(scene, root);
                             scene.CreateObject("Player", root)->AddComponent<Player>();
+                            AddCameraShakeController(scene, root, *camera);
+                            AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
                             return root;
                         }};
+    // Explosion pieces fly in the scene's physics world.
+    if (!scene.GetSystem<PhysicsWorld>())
+        scene.AddSystem<PhysicsWorld>();
     scene.RegisterTemplate(GameManagerTemplate());
     scene.RegisterTemplate(LevelTemplates::LevelTemplate());
     scene.RegisterTemplate(LevelTemplates::LevelShapeTemplate());

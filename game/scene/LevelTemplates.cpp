@@ -52,6 +52,10 @@ const Vector3 TrailJointScale{0.1f, 0.1f, 0.1f};
 // The band around the outline in which the finger counts as on it.
 constexpr float EdgeRadius = 0.35f;
 
+// The baked copies that burst match the thickness of what they replace.
+const float OutlineBakeWidth = ShapePieces::DefaultSegmentScale.x;
+const float TrailBakeWidth = TrailSegmentScale.x;
+
 MaterialPtr GlowMaterial(const char* name, const Color& color) {
     auto material = std::make_shared<Material>("UnlitGlow");
     material->name = name;
@@ -117,6 +121,50 @@ ShapeFiller* AddFiller(Scene& scene, GameObject& root, ProceduralShapeCreator& c
     auto* filler = fillerObject->AddComponent<ShapeFiller>();
     filler->ShapeCreator = &creator;
     return filler;
+}
+
+// An object that receives one polyline baked into a mesh when the shape bursts. Its line
+// renderer only shapes the bake and never draws.
+GameObject* AddExplosionTarget(Scene& scene, GameObject& parent, const char* name, float width,
+                               const MaterialPtr& material) {
+    GameObject* target = scene.CreateObject(name, &parent);
+    auto* line = target->AddComponent<LineRenderer>();
+    line->startWidth = width;
+    line->endWidth = width;
+    line->SetSharedMaterial(material);
+    line->SetEnabled(false);
+    target->AddComponent<MeshFilter>();
+    target->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    return target;
+}
+
+ShapeRenderer* ChildShapeRenderer(GameObject& root, const char* name) {
+    GameObject* child = root.FindChild(name);
+    return child ? child->GetComponent<ShapeRenderer>() : nullptr;
+}
+
+MaterialPtr MaterialOf(const ShapeRenderer* renderer) { return renderer ? renderer->ShapeMaterial : nullptr; }
+
+// Wires the explosion once the whole level shape stands, since it reaches into every part.
+void WireExplosion(Scene& scene, GameObject& root) {
+    GameObject* object = root.FindChild("Explosion");
+    auto* explosion = object ? object->GetComponent<ExplodeShape>() : nullptr;
+    if (!explosion)
+        return;
+    explosion->CurrentLevelShape = root.GetComponent<LevelShape>();
+    explosion->ShapeRenderer = ChildShapeRenderer(root, "Shape");
+    explosion->PlayerShapeRenderer = ChildShapeRenderer(root, "PlayerShape");
+    explosion->ChaserAIShapeRenderer = ChildShapeRenderer(root, "ChaserShape");
+    explosion->ShapeObject =
+        AddExplosionTarget(scene, *object, "ShapeMesh", OutlineBakeWidth, MaterialOf(explosion->ShapeRenderer));
+    explosion->PlayerObject =
+        AddExplosionTarget(scene, *object, "PlayerMesh", TrailBakeWidth, MaterialOf(explosion->PlayerShapeRenderer));
+    explosion->ChaserAIObject =
+        AddExplosionTarget(scene, *object, "ChaserMesh", TrailBakeWidth, MaterialOf(explosion->ChaserAIShapeRenderer));
+    explosion->FillerObject = root.FindChild("Filler");
+    explosion->ChaserAIHeadEffect = root.FindChild("ChaserAIHeadEffect");
+    explosion->ChaserDrawControllerObject = root.FindChild("ChaserShape");
+    explosion->TraceDirectionEffect = root.FindChild("TraceDirection");
 }
 
 GameObject* BuildLevelShape(Scene& scene, GameObject* parent) {
@@ -213,7 +261,13 @@ ObjectTemplate WaypointTemplate() {
             }};
 }
 
-ObjectTemplate LevelShapeTemplate() { return {"LevelShape", &BuildLevelShape}; }
+ObjectTemplate LevelShapeTemplate() {
+    return {"LevelShape", [](Scene& scene, GameObject* parent) {
+                GameObject* root = BuildLevelShape(scene, parent);
+                WireExplosion(scene, *root);
+                return root;
+            }};
+}
 
 ObjectTemplate LevelTemplate() { return {"Level", &BuildLevel}; }
 

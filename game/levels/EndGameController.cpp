@@ -1,0 +1,33 @@
+#include "game/levels/EndGameController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/frame/GameManager.h"
+
+namespace quill {
+
+void EndGameController::Start() { Reset(); }
+
+void EndGameController::GameWon() {
+    Log::Info("The last level is cleared; the game is won");
+    if (GameManager::Instance)
+        GameManager::Instance->Pause();
+    // The gameplay panel is hidden here once the screens exist.
+    StartSequence(ExecuteGameWon());
+}
+
+Sequence EndGameController::ExecuteGameWon() {
+    // The sun blows off all its panels here once the sun exists.
+    if (Fireworks)
+        Fireworks->SetActive(true);
+    co_await Wait(Delay);
+    // The game-ending panel opens here once the screens exist.
+    onGameWon.Raise();
+}
+
+void EndGameController::Reset() {
+    if (Fireworks)
+        Fireworks->SetActive(false);
+}
+
+} // namespace quill
