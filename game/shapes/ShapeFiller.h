@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "engine/physics/PointerEvents.h"
 #include "engine/render/Mesh.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class MeshFilter;
 class MeshRenderer;
 class ProceduralShapeCreator;
 
-class ShapeFiller : public Component {
+class ShapeFiller : public Component, public IPointerDownHandler {
 public:
     /// A press began on the shown filler while the game is Playing, off the interface layer.
     static inline Event<ProceduralShapeCreator*> onShapeFillerTouched{"onShapeFillerTouched"};
@@ -42,10 +43,9 @@ public:
     /// Takes the outline material's "MainColor" and half its "GlowColor".
     void SetColor();
     /// A press began on the filler's collider.
-    void OnPointerDown();
-    /// Whether the pointer is over an interface element; the interface layer will answer this
-    /// once it delivers pointer events, until then nothing covers the play field.
-    bool IsPointerOverInterface() const { return false; }
+    void OnPointerDown() override;
+    /// Whether the pointer is over an interface element.
+    bool IsPointerOverInterface() const { return PointerOverInterface::IsPointerOverInterface(); }
     const MeshPtr& GetMesh() const { return mesh; }
 
 protected:
