@@ -46,6 +46,17 @@ TEST(BotTest, ASkilledBotClearsTheFirstLevel) {
     EXPECT_EQ(events.Count("onLevelSuccess"), 1);
 }
 
+TEST(BotTest, ASkilledBotCompletesClosedAndFilledShapesThroughTheirFills) {
+    for (const char* types : {"c", "f"}) {
+        GameFixture game(GameSettings{std::string(R"([{"id": 1, "s": ["4,1"], "bu": ["2,1"], "r": ")") + types + "\"}]"});
+        EventRecorder events;
+        AutoplayRun run = Autoplay(game, 1.0f, 1, 60 * 90);
+        EXPECT_EQ(run.driver->LevelsCleared(), 1) << types << "\n" << events.Dump();
+        EXPECT_GE(events.Count("onLevelShapeSuccess"), 1) << types;
+        EXPECT_EQ(events.Count("onPlayerRemoveLives"), 0) << types;
+    }
+}
+
 TEST(BotTest, ASlowBotLosesLivesToTheChaser) {
     // One long closed shape and a quick chaser that starts at once.
     GameFixture game(GameSettings{R"([{"id": 1, "s": ["8,1"], "r": "c"}])", R"([{"id": 1, "c": "6,0.2,0.3"}])"}, 5);
