@@ -48,7 +48,8 @@ TEST(BotTest, ASkilledBotClearsTheFirstLevel) {
 
 TEST(BotTest, ASkilledBotCompletesClosedAndFilledShapesThroughTheirFills) {
     for (const char* types : {"c", "f"}) {
-        GameFixture game(GameSettings{std::string(R"([{"id": 1, "s": ["4,1"], "bu": ["2,1"], "r": ")") + types + "\"}]"});
+        GameFixture game(
+            GameSettings{std::string(R"([{"id": 1, "s": ["4,1"], "bu": ["2,1"], "r": ")") + types + "\"}]"});
         EventRecorder events;
         AutoplayRun run = Autoplay(game, 1.0f, 1, 60 * 90);
         EXPECT_EQ(run.driver->LevelsCleared(), 1) << types << "\n" << events.Dump();
