@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/EnabledList.h"
+
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -12,16 +14,9 @@ namespace {
 
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-std::vector<Collider*>& Registry() {
-    static std::vector<Collider*> active;
+EnabledList<Collider>& Registry() {
+    static EnabledList<Collider> active;
     return active;
-}
-
-void Unregister(Collider* collider) {
-    auto& active = Registry();
-    auto found = std::find(active.begin(), active.end(), collider);
-    if (found != active.end())
-        active.erase(found);
 }
 
 // Edges ------------------------------------------------------------------------------------------
@@ -95,17 +90,13 @@ bool IntersectTriangle(const LocalRay& ray, const Vector3& a, const Vector3& b, 
 
 // Collider ---------------------------------------------------------------------------------------
 
-Collider::~Collider() { Unregister(this); }
+Collider::~Collider() { Registry().Remove(this, listed); }
 
-const std::vector<Collider*>& Collider::Active() { return Registry(); }
+const std::vector<Collider*>& Collider::Active() { return Registry().Items(); }
 
-void Collider::OnEnable() {
-    auto& active = Registry();
-    if (std::find(active.begin(), active.end(), this) == active.end())
-        active.push_back(this);
-}
+void Collider::OnEnable() { Registry().Add(this, listed); }
 
-void Collider::OnDisable() { Unregister(this); }
+void Collider::OnDisable() { Registry().Remove(this, listed); }
 
 // EdgeCollider2D ---------------------------------------------------------------------------------
 

@@ -23,6 +23,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    bool listed = false;
 };
 
 class EdgeCollider2D : public Collider {

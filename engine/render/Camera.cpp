@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/EnabledList.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -12,14 +14,14 @@ namespace quill {
 
 namespace {
 
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
+EnabledList<Camera>& EnabledCameras() {
+    static EnabledList<Camera> cameras;
     return cameras;
 }
 
 } // namespace
 
-Camera::~Camera() { Unlist(); }
+Camera::~Camera() { EnabledCameras().Remove(this, listed); }
 
 void Camera::SetPixelSize(int width, int height) {
     pixelWidth = std::max(width, 1);
@@ -80,27 +82,14 @@ Vector2 Camera::ScreenToNdc(const Vector3& screenPoint) const {
 }
 
 Camera* Camera::Main() {
-    for (Camera* camera : EnabledCameras())
+    for (Camera* camera : EnabledCameras().Items())
         if (camera->isMain && camera->GetGameObject().ActiveInHierarchy())
             return camera;
     return nullptr;
 }
 
-void Camera::OnEnable() {
-    if (listed)
-        return;
-    EnabledCameras().push_back(this);
-    listed = true;
-}
+void Camera::OnEnable() { EnabledCameras().Add(this, listed); }
 
-void Camera::OnDisable() { Unlist(); }
-
-void Camera::Unlist() {
-    if (!listed)
-        return;
-    auto& cameras = EnabledCameras();
-    cameras.erase(std::find(cameras.begin(), cameras.end(), this));
-    listed = false;
-}
+void Camera::OnDisable() { EnabledCameras().Remove(this, listed); }
 
 } // namespace quill

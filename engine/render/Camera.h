@@ -53,7 +53,6 @@ private:
     /// The view-space point at normalized device coordinates `ndc` and view depth `depth`.
     Vector3 ViewPointAt(const Vector2& ndc, float depth) const;
     Vector2 ScreenToNdc(const Vector3& screenPoint) const;
-    void Unlist();
 
     bool listed = false;
     int pixelWidth = 720;

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/EnabledList.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -8,8 +10,8 @@ namespace quill {
 namespace {
 
 // Enabled renderers of active objects; kept in enable order so that backends draw in a stable order.
-std::vector<Renderer*>& EnabledRenderers() {
-    static std::vector<Renderer*> renderers;
+EnabledList<Renderer>& EnabledRenderers() {
+    static EnabledList<Renderer> renderers;
     return renderers;
 }
 
@@ -17,7 +19,7 @@ std::vector<Renderer*>& EnabledRenderers() {
 
 // Renderer ----------------------------------------------------------------------------------------
 
-Renderer::~Renderer() { Unlist(); }
+Renderer::~Renderer() { EnabledRenderers().Remove(this, listed); }
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
     sharedMaterial = std::move(material);
@@ -33,24 +35,11 @@ Material* Renderer::GetMaterial() {
 
 void Renderer::SetMaterial(MaterialPtr material) { ownMaterial = std::move(material); }
 
-const std::vector<Renderer*>& Renderer::Enabled() { return EnabledRenderers(); }
+const std::vector<Renderer*>& Renderer::Enabled() { return EnabledRenderers().Items(); }
 
-void Renderer::OnEnable() {
-    if (listed)
-        return;
-    EnabledRenderers().push_back(this);
-    listed = true;
-}
+void Renderer::OnEnable() { EnabledRenderers().Add(this, listed); }
 
-void Renderer::OnDisable() { Unlist(); }
-
-void Renderer::Unlist() {
-    if (!listed)
-        return;
-    auto& renderers = EnabledRenderers();
-    renderers.erase(std::find(renderers.begin(), renderers.end(), this));
-    listed = false;
-}
+void Renderer::OnDisable() { EnabledRenderers().Remove(this, listed); }
 
 // MeshFilter --------------------------------------------------------------------------------------
 

@@ -41,8 +41,6 @@ protected:
     void OnDisable() override;
 
 private:
-    void Unlist();
-
     MaterialPtr sharedMaterial;
     MaterialPtr ownMaterial;
     bool listed = false;
