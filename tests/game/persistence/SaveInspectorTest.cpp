@@ -41,7 +41,8 @@ TEST(SaveInspectorTest, BadFilesGiveAClearErrorAndExitCodeTwo) {
     Json shown = Json::parse(out.str());
     EXPECT_EQ(shown["files"]["player.data"]["members"]["powerUps"], Json::parse("[1, 3, 1, 2]"));
     EXPECT_TRUE(shown["files"]["music.data"].is_null());
-    EXPECT_NE(err.str().find("savedgame.data: string length 10 exceeds the 8 bytes left"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("savedgame.data: string length 10 exceeds the 8 bytes left"), std::string::npos)
+        << err.str();
     EXPECT_TRUE(fs::exists(folder.Path() / "savedgame.data")) << "the inspector only reads";
 
     std::ostringstream dumpOut, dumpErr;
