@@ -56,7 +56,9 @@ struct PendingReference {
 
 class Parser {
 public:
-    explicit Parser(std::string_view bytes) : bytes(bytes) {}
+    explicit Parser(std::string_view bytes) : bytes(bytes) {
+        stream.Objects.reserve(8); // a saved record has a handful of objects
+    }
 
     Result<NrbfStream> Run() {
         ReadHeader();
@@ -560,9 +562,27 @@ private:
                          std::to_string(Left()) + " bytes left");
             return;
         }
-        array.Values.reserve(size_t(length));
-        for (int64_t i = 0; i < length && !Failed(); ++i)
-            array.Values.push_back(Primitive(element.Primitive, "array element"));
+        array.Values.resize(size_t(length));
+        if (size_t fixed = FixedSize(element.Primitive); fixed > 0) {
+            // The bytes are known to be there: read them without a check per element.
+            const char* in = bytes.data() + position;
+            for (NrbfValue& value : array.Values) {
+                value.Kind = NrbfValue::KindEnum::Primitive;
+                value.Type = element.Primitive;
+                uint64_t bits = 0;
+                for (size_t i = 0; i < fixed; ++i)
+                    bits |= uint64_t(uint8_t(in[i])) << (8 * i);
+                value.Bits = bits;
+                in += fixed;
+            }
+            position += fixed * array.Values.size();
+            return;
+        }
+        for (NrbfValue& value : array.Values) {
+            value = Primitive(element.Primitive, "array element");
+            if (Failed())
+                return;
+        }
     }
 
     void ReadArraySingleRecords(R type, B elementType, size_t at) {

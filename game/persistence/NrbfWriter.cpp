@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cassert>
+#include <cstring>
 
 namespace quill {
 
@@ -23,6 +24,21 @@ void NrbfWriter::Single(float value) { Fixed(std::bit_cast<uint32_t>(value), 4);
 
 void NrbfWriter::Double(double value) { Fixed(std::bit_cast<uint64_t>(value), 8); }
 
+void NrbfWriter::Int32s(std::span<const int32_t> values) {
+    if (values.empty())
+        return; // an empty vector's data() may be null, which memcpy must not see
+    size_t at = bytes.size();
+    bytes.resize(at + 4 * values.size());
+    char* out = bytes.data() + at;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, values.data(), 4 * values.size());
+    } else {
+        for (int32_t value : values)
+            for (int i = 0; i < 4; ++i)
+                *out++ = char(uint8_t(uint32_t(value) >> (8 * i)));
+    }
+}
+
 void NrbfWriter::String(std::string_view text) {
     assert(text.size() <= size_t(INT32_MAX) && "LengthPrefixedString too long");
     auto length = uint32_t(text.size());
@@ -35,8 +51,10 @@ void NrbfWriter::String(std::string_view text) {
 }
 
 void NrbfWriter::Fixed(uint64_t value, int size) {
+    char little[8];
     for (int i = 0; i < size; ++i)
-        Byte(uint8_t(value >> (8 * i)));
+        little[i] = char(uint8_t(value >> (8 * i)));
+    bytes.append(little, size_t(size));
 }
 
 void NrbfClassWriter::Add(std::string_view name, int32_t value) {
@@ -60,6 +78,10 @@ void NrbfClassWriter::Add(std::string_view name, std::span<const int32_t> values
 
 std::string NrbfClassWriter::Finish() const {
     NrbfWriter out;
+    size_t size = 128 + className.size() + LibraryName.size();
+    for (const Member& member : members)
+        size += 32 + member.name.size() + member.text.size() + 4 * member.array.size();
+    out.Reserve(size);
     out.Record(R::SerializedStreamHeader);
     out.Int32(rootId);
     out.Int32(-1); // header id
@@ -120,8 +142,7 @@ void NrbfClassWriter::WriteValues(NrbfWriter& out) const {
         out.Int32(id);
         out.Int32(int32_t(values->size()));
         out.Byte(uint8_t(P::Int32));
-        for (int32_t value : *values)
-            out.Int32(value);
+        out.Int32s(*values);
     }
 }
 

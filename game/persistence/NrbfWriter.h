@@ -22,6 +22,8 @@ public:
     void Record(NrbfRecordTypeEnum type) { Byte(uint8_t(type)); }
     void Int32(int32_t value) { Fixed(uint32_t(value), 4); }
     void Int64(int64_t value) { Fixed(uint64_t(value), 8); }
+    /// The values one after another, as the elements of a primitive array.
+    void Int32s(std::span<const int32_t> values);
     void Single(float value);
     void Double(double value);
     /// A LengthPrefixedString: the UTF-8 byte count as a 7-bit variable-length integer, then the
@@ -29,6 +31,7 @@ public:
     void String(std::string_view text);
     /// Bytes exactly as given.
     void Raw(std::string_view raw) { bytes.append(raw); }
+    void Reserve(size_t size) { bytes.reserve(size); }
 
     const std::string& Bytes() const { return bytes; }
     std::string Take() { return std::move(bytes); }

@@ -3,7 +3,6 @@
 #include "engine/platform/Clock.h"
 
 #include <cassert>
-#include <cstdio>
 
 namespace quill {
 
@@ -60,6 +59,14 @@ int64_t Digits(std::string_view text, size_t position, size_t count) {
     return value;
 }
 
+// Appends `value` (not negative) with exactly `width` digits, zero-padded.
+void AppendDigits(std::string& text, int64_t value, int width) {
+    size_t end = text.size() + size_t(width);
+    text.resize(end);
+    for (size_t i = end; i-- > end - size_t(width); value /= 10)
+        text[i] = char('0' + value % 10);
+}
+
 bool Expect(std::string_view text, size_t position, char c) { return position < text.size() && text[position] == c; }
 
 // The fraction after the seconds: one to seven digits scaled to ticks. Advances `position`.
@@ -106,10 +113,14 @@ std::string RoundTripDate::ToRoundTripString() const {
     CivilDate date = FromDayNumber(ticks / TicksPerDay);
     int64_t ofDay = ticks % TicksPerDay;
     int64_t seconds = ofDay / TicksPerSecond;
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%s", date.year, date.month, date.day,
-                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60),
-                  static_cast<long long>(ofDay % TicksPerSecond), kind == KindEnum::Utc ? "Z" : "");
+    std::string text;
+    text.reserve(28);
+    AppendDigits(text, date.year, 4), text += '-', AppendDigits(text, date.month, 2), text += '-';
+    AppendDigits(text, date.day, 2), text += 'T', AppendDigits(text, seconds / 3600, 2), text += ':';
+    AppendDigits(text, seconds / 60 % 60, 2), text += ':', AppendDigits(text, seconds % 60, 2), text += '.';
+    AppendDigits(text, ofDay % TicksPerSecond, 7);
+    if (kind == KindEnum::Utc)
+        text += 'Z';
     return text;
 }
 
