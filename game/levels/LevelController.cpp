@@ -11,6 +11,7 @@
 #include "game/levels/EndGameController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelReferee.h"
+#include "game/persistence/SavedGameController.h"
 #include "game/screens/UIController.h"
 
 namespace quill {
@@ -121,8 +122,10 @@ void LevelController::OnStartNewGame(int32_t levelID) {
 }
 
 void LevelController::OnResumeSavedGame() {
-    // The saved game tells which level to resume; until it exists, the current number is used.
-    StartSequence(LoadLevel(currentLevelID > 0 ? currentLevelID : 1, false));
+    // Resume is offered only for a saved level after the first; without one, the game begins.
+    SavedGameController* saved = SavedGameController::Instance;
+    int32_t levelID = saved && saved->CurrentLevelID > 0 ? saved->CurrentLevelID : 1;
+    StartSequence(LoadLevel(levelID, false));
 }
 
 void LevelController::LoadLevelWithLevelID(int32_t levelID) {

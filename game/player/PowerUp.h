@@ -1,10 +1,12 @@
-// A power-up: its type and how far it has been earned (0..1). The earning and the slots that
-// fire power-ups build on this; the level quadrants already react to a used SimplifyShape.
+// Player and power-ups: a power-up is a type and how far the next one of that type has been
+// earned (0..1). Slots earn and fire them, the profile keeps the owned ones by type, and the
+// chaser and the level quadrants react to a used one. The rates come from PowerUpsController.
 #pragma once
 
 #include "engine/core/Event.h"
 
 #include <cstdint>
+#include <string>
 
 namespace quill {
 
@@ -19,10 +21,27 @@ public:
     /// Raised when the player uses a power-up.
     static inline Event<PowerUp*> onPowerUpUsed{"onPowerUpUsed"};
 
-    explicit PowerUp(PowerUpTypeEnum type = PowerUpTypeEnum::None) : PowerUpType(type) {}
+    explicit PowerUp(PowerUpTypeEnum type = PowerUpTypeEnum::None, float earnedAmount = 0.0f)
+        : PowerUpType(type), EarnedAmount(earnedAmount) {}
 
     PowerUpTypeEnum PowerUpType;
+    /// Progress toward one more power-up of this type; 1 means it has just been earned.
     float EarnedAmount = 0.0f;
+
+    /// True for SlowAI, FreezeAI and SimplifyShape.
+    static bool IsKnownType(int32_t value);
+
+    /// The icon's resource path, "Sprites/PowerUps/<type>Icon_2".
+    std::string Sprite() const;
+    /// Progress per completed shape for this type; 0 for an unknown type.
+    float earnRate() const;
+    /// The factor applied to every earn rate.
+    static float EarningMultiplier();
+    /// Adds one completed shape's progress (clamped to 1); raises onPowerUpEarned on reaching 1.
+    void UpdateEarnAmount();
+    bool HasEarnedPowerUp() const { return EarnedAmount == 1.0f; }
+    /// Raises onPowerUpUsed; the progress is left as it is.
+    void Use();
 };
 
 using PowerUpTypeEnum = PowerUp::PowerUpTypeEnum;

@@ -9,7 +9,11 @@
 #include "game/frame/GameManager.h"
 #include "game/levels/EndGameController.h"
 #include "game/levels/LevelController.h"
+#include "game/persistence/SavedGameController.h"
+#include "game/persistence/StoredDataController.h"
 #include "game/player/Player.h"
+#include "game/player/PowerUpSlot.h"
+#include "game/player/PowerUpsController.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/tracing/TouchController.h"
 #include "game/world/CameraShakeController.h"
@@ -60,6 +64,24 @@ void AddLevelController(Scene& scene, GameObject* parent, Camera* camera) {
     controller->LevelCamera = camera;
 }
 
+PowerUpSlot* AddPowerUpSlot(Scene& scene, GameObject* parent, const char* name) {
+    GameObject* object = scene.CreateObject(name, parent);
+    auto* slot = object->AddComponent<PowerUpSlot>();
+    slot->DownArrow = scene.CreateObject("DownArrow", object);
+    slot->DownArrow->SetActive(false);
+    slot->EarnedPowerUpEffect = scene.CreateObject("EarnedPowerUpEffect", object)->AddComponent<ParticleSystem>();
+    return slot;
+}
+
+void AddPowerUpsController(Scene& scene, GameObject* parent) {
+    GameObject* object = scene.CreateObject("PowerUpsController", parent);
+    auto* controller = object->AddComponent<PowerUpsController>();
+    controller->SlotOne = AddPowerUpSlot(scene, object, "SlotOne");
+    controller->SlotTwo = AddPowerUpSlot(scene, object, "SlotTwo");
+    // Switched on once the player file has been read.
+    controller->SlotTwo->GetGameObject().SetActive(false);
+}
+
 } // namespace
 
 GameObject* Build(Scene& scene) {
@@ -67,7 +89,12 @@ GameObject* Build(Scene& scene) {
                             GameObject* root = scene.CreateObject("Game", parent);
                             scene.Instantiate(GameManagerTemplate(), root);
                             Camera* camera = AddMainCamera(scene, root);
+                            scene.CreateObject("StoredDataController", root)->AddComponent<StoredDataController>();
                             scene.CreateObject("Player", root)->AddComponent<Player>();
+                            // Before the level controller: a resumed game has its difficulty
+                            // back before its level is created.
+                            scene.CreateObject("SavedGameController", root)->AddComponent<SavedGameController>();
+                            AddPowerUpsController(scene, root);
                             AddCameraShakeController(scene, root, *camera);
                             AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);

@@ -35,8 +35,9 @@ RemoteSettingsOptions OptionsFor(const GameSettings& settings, const TempFolder&
 
 } // namespace
 
-GameFixture::GameFixture(const GameSettings& settings, int seed) : folder(std::make_unique<TempFolder>()) {
-    fixture = std::make_unique<SceneFixture>(seed, OptionsFor(settings, *folder));
+GameFixture::GameFixture(const GameSettings& settings, int seed, std::filesystem::path sharedDataDir)
+    : folder(std::make_unique<TempFolder>()) {
+    fixture = std::make_unique<SceneFixture>(seed, OptionsFor(settings, *folder), std::move(sharedDataDir));
     fixture->BuildGame();
     fixture->StepUntil(
         [] {

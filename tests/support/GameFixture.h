@@ -29,7 +29,8 @@ struct GameSettings {
 
 class GameFixture {
 public:
-    explicit GameFixture(const GameSettings& settings = {}, int seed = 1);
+    /// `sharedDataDir`: see SceneFixture; two fixtures on one folder are two runs of the program.
+    explicit GameFixture(const GameSettings& settings = {}, int seed = 1, std::filesystem::path sharedDataDir = {});
 
     SceneFixture& Fixture() { return *fixture; }
     void Step(int frames = 1) { fixture->Step(frames); }

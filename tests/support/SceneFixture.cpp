@@ -30,7 +30,8 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path, ignored);
 }
 
-SceneFixture::SceneFixture(int seed, RemoteSettingsOptions remoteOptions) : dataDir(NewTempPath()) {
+SceneFixture::SceneFixture(int seed, RemoteSettingsOptions remoteOptions, std::filesystem::path sharedDataDir)
+    : dataDir(sharedDataDir.empty() ? NewTempPath() : sharedDataDir), ownsDataDir(sharedDataDir.empty()) {
     MainThread::Clear();
     Random::InitState(seed);
     DataFolder::SetPath(dataDir);
@@ -46,6 +47,8 @@ SceneFixture::~SceneFixture() {
     RemoteSettings::SetCurrent(nullptr);
     remote.reset();
     MainThread::Clear();
+    if (!ownsDataDir)
+        return;
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
 }

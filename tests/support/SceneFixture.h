@@ -15,7 +15,10 @@ namespace quill {
 
 class SceneFixture {
 public:
-    explicit SceneFixture(int seed = 1, RemoteSettingsOptions remoteOptions = {});
+    /// With `sharedDataDir` the scene uses that folder as its data folder and leaves it in place,
+    /// so that a later fixture can start again from the files this one wrote.
+    explicit SceneFixture(int seed = 1, RemoteSettingsOptions remoteOptions = {},
+                          std::filesystem::path sharedDataDir = {});
     ~SceneFixture();
     SceneFixture(const SceneFixture&) = delete;
     SceneFixture& operator=(const SceneFixture&) = delete;
@@ -39,6 +42,7 @@ public:
 
 private:
     std::filesystem::path dataDir;
+    bool ownsDataDir = true;
     std::unique_ptr<RemoteSettings> remote;
     std::unique_ptr<Scene> scene;
 };

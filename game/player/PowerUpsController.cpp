@@ -1,0 +1,123 @@
+#include "game/player/PowerUpsController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/services/RemoteSettings.h"
+#include "game/frame/GameManager.h"
+#include "game/persistence/SavedGameController.h"
+#include "game/player/Player.h"
+#include "game/player/PowerUpSlot.h"
+#include "game/screens/UIController.h"
+
+#include <memory>
+
+namespace quill {
+
+void PowerUpsController::OnEnable() {
+    Listen(Player::onSavedDataLoaded, &PowerUpsController::OnSavedDataLoaded);
+    Listen(PowerUp::onPowerUpUsed, &PowerUpsController::OnPowerUpUsed);
+    Listen(UIController::onResumeSavedGame, &PowerUpsController::OnResumeSavedGame);
+    Listen(UIController::onStartNewGame, &PowerUpsController::OnStartNewGame);
+    Listen(GameManager::onGameStateReady, &PowerUpsController::OnGameStateReady);
+}
+
+void PowerUpsController::OnGameStateReady() {
+    const RemoteSettings& settings = RemoteSettings::Current();
+    powerUpEarnRateSlowAI = settings.GetFloat("PowerUp_EarnRate_SlowAI", powerUpEarnRateSlowAI);
+    powerUpEarnRateFreezeAI = settings.GetFloat("PowerUp_EarnRate_FreezeAI", powerUpEarnRateFreezeAI);
+    powerUpEarnRateSimplifyShape = settings.GetFloat("PowerUp_EarnRate_SimplifyShape", powerUpEarnRateSimplifyShape);
+    temporaryPowerUpEarnRateIncrease =
+        settings.GetFloat("PowerUp_EarnRate_TemporaryIncrease", temporaryPowerUpEarnRateIncrease);
+    powerUpDurationFreezeAI = settings.GetFloat("PowerUp_FreezeAIDuration", powerUpDurationFreezeAI);
+    earningMultiplier = settings.GetFloat("PowerUp_EarningMultiplier", earningMultiplier);
+}
+
+float PowerUpsController::EarnRateFor(PowerUpTypeEnum type) const {
+    switch (type) {
+    case PowerUpTypeEnum::SlowAI: return powerUpEarnRateSlowAI;
+    case PowerUpTypeEnum::FreezeAI: return powerUpEarnRateFreezeAI;
+    case PowerUpTypeEnum::SimplifyShape: return powerUpEarnRateSimplifyShape;
+    default: return 0.0f;
+    }
+}
+
+float PowerUpsController::BuiltInEarnRateFor(PowerUpTypeEnum type) {
+    switch (type) {
+    case PowerUpTypeEnum::SlowAI: return DefaultEarnRateSlowAI;
+    case PowerUpTypeEnum::FreezeAI: return DefaultEarnRateFreezeAI;
+    case PowerUpTypeEnum::SimplifyShape: return DefaultEarnRateSimplifyShape;
+    default: return 0.0f;
+    }
+}
+
+float PowerUpsController::GetTemporaryEarnRateIncrease() const {
+    return temporaryPowerUpEarnRateEnabled ? temporaryPowerUpEarnRateIncrease : 1.0f;
+}
+
+PowerUpTypeEnum PowerUpsController::DailyPrizeForDraw(int32_t draw) {
+    if (draw >= 91)
+        return PowerUpTypeEnum::FreezeAI;
+    if (draw <= 60)
+        return PowerUpTypeEnum::SlowAI;
+    return PowerUpTypeEnum::SimplifyShape;
+}
+
+void PowerUpsController::CheckEarnedDailyPowerUp() {
+    if (!Player::Instance || !Player::Instance->HasEarnedDailyPowerUp())
+        return;
+    // 1..99: the upper end of the range is excluded.
+    RedeemedPowerUpPrize = PowerUp(DailyPrizeForDraw(Random::Range(1, 100)));
+    // The daily prize panel opens here and offers the prize.
+}
+
+void PowerUpsController::RedeemedDailyPowerUp() {
+    if (!RedeemedPowerUpPrize)
+        return;
+    if (Player* player = Player::Instance) {
+        player->AddPowerUpOfType(RedeemedPowerUpPrize->PowerUpType);
+        // Giving the prize restarts the daily clock, so the next one is due only after the
+        // whole days have passed again. A declined prize stays due.
+        player->RedeemedDailyPowerUp();
+    }
+    RedeemedPowerUpPrize.reset();
+    // The added-power-up sound plays here.
+}
+
+void PowerUpsController::OnSavedDataLoaded() {
+    if (SlotTwo)
+        SlotTwo->GetGameObject().SetActive(true);
+    CheckEarnedDailyPowerUp();
+}
+
+void PowerUpsController::OnPowerUpUsed(PowerUp*) {
+    if (!UsePowerUpBadgeTemplate)
+        return;
+    GetScene().Instantiate(UsePowerUpBadgeTemplate, ContainerObject);
+    // The badge's action badge shows the used power-up's Sprite once badges exist.
+}
+
+void PowerUpsController::OnStartNewGame(int32_t) {
+    if (SlotOne)
+        SlotOne->ClearSlot();
+    if (SlotTwo)
+        SlotTwo->ClearSlot();
+    if (SlotOne)
+        SlotOne->SetSlot(std::make_shared<PowerUp>(PowerUpTypeEnum::SlowAI), 0, 0.0f);
+}
+
+void PowerUpsController::OnResumeSavedGame() {
+    SavedGameController* saved = SavedGameController::Instance;
+    if (!saved)
+        return;
+    auto restore = [](PowerUpSlot* slot, const std::shared_ptr<PowerUp>& powerUp) {
+        if (!slot || !powerUp)
+            return;
+        int32_t owned = Player::Instance ? Player::Instance->GetNumPowerUpsOfType(powerUp->PowerUpType) : 0;
+        slot->SetSlot(powerUp, owned, powerUp->EarnedAmount);
+    };
+    restore(SlotOne, saved->SlotOnePowerUp);
+    restore(SlotTwo, saved->SlotTwoPowerUp);
+}
+
+} // namespace quill

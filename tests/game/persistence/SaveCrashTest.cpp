@@ -1,0 +1,60 @@
+// A save killed at any moment leaves the old or the new player file, never a torn one.
+#include "game/persistence/StoredDataController.h"
+
+#include "GoldenRecords.h"
+#include "support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quill {
+namespace {
+
+// The record numbered `n`; its number is its numLives, so a decoded file names its record.
+PlayerData NumberedRecord(int32_t n) {
+    PlayerData data = golden::PlayerWithProgress();
+    data.numLives = n;
+    data.completedLevels.assign(size_t(n % 97), n);
+    data.numReviewPrompts = n ^ 0x5a5a;
+    return data;
+}
+
+TEST(SaveCrashTest, APlayerFileSavedInALoopAndKilledAtRandomAlwaysDecodesToAWrittenRecord) {
+    SceneFixture fixture;
+    ASSERT_TRUE(StoredDataController::SavePlayerData(NumberedRecord(0)));
+    std::mt19937 random(20240305);
+    std::uniform_int_distribution<int> pause(0, 4000); // microseconds before the kill
+    int32_t lastSeen = 0;
+    int killsAfterASave = 0;
+    for (int32_t round = 1; round <= 200; ++round) {
+        int32_t first = round * 100'000; // each child numbers its records from its own range
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int32_t n = first;; ++n)
+                StoredDataController::SavePlayerData(NumberedRecord(n));
+        }
+        ::usleep(useconds_t(pause(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        std::string bytes = golden::ReadFile(StoredDataController::PlayerDataPath());
+        auto record = PlayerData::Decode(bytes);
+        ASSERT_TRUE(record.Ok()) << "round " << round << ": " << record.Error();
+        ASSERT_EQ(*record, NumberedRecord(record->numLives)) << "round " << round;
+        ASSERT_GE(record->numLives, lastSeen) << "round " << round << ": an older file came back";
+        killsAfterASave += record->numLives >= first;
+        lastSeen = record->numLives;
+    }
+    EXPECT_GT(killsAfterASave, 0) << "no child lived long enough to save";
+    std::cout << "[          ] " << killsAfterASave << " of 200 kills came after the child had saved\n";
+}
+
+} // namespace
+} // namespace quill
