@@ -1,5 +1,6 @@
 #include "game/persistence/Nrbf.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace quill {
@@ -89,10 +90,9 @@ float NrbfValue::AsSingle() const { return std::bit_cast<float>(static_cast<uint
 double NrbfValue::AsDouble() const { return std::bit_cast<double>(Bits); }
 
 std::string_view NrbfStream::LibraryName(int32_t id) const {
-    for (const NrbfLibrary& library : Libraries)
-        if (library.Id == id)
-            return library.Name;
-    return {};
+    auto found = std::lower_bound(Libraries.begin(), Libraries.end(), id,
+                                  [](const NrbfLibrary& library, int32_t wanted) { return library.Id < wanted; });
+    return found != Libraries.end() && found->Id == id ? std::string_view(found->Name) : std::string_view();
 }
 
 } // namespace quill

@@ -155,7 +155,7 @@ struct NrbfObject {
 struct NrbfStream {
     int32_t RootId = 0;
     int32_t HeaderId = 0;
-    std::vector<NrbfLibrary> Libraries;
+    std::vector<NrbfLibrary> Libraries; // sorted by id
     std::vector<NrbfClassLayout> Layouts;
     std::vector<NrbfObject> Objects; // in stream order
     std::vector<std::string> Texts;  // of Decimal values

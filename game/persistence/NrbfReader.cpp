@@ -674,6 +674,8 @@ private:
             return;
         }
         stream.RootIndex = root->second;
+        std::sort(stream.Libraries.begin(), stream.Libraries.end(),
+                  [](const NrbfLibrary& a, const NrbfLibrary& b) { return a.Id < b.Id; });
     }
 
     std::string_view bytes;

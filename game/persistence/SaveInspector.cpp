@@ -9,6 +9,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <unordered_set>
 
 namespace quill {
 
@@ -132,12 +133,18 @@ void AddClass(const NrbfStream& stream, const NrbfObject& object, Json& json) {
             types.push_back(TypeName(type));
         json["memberTypes"] = std::move(types);
     }
+    // Appended straight to the ordered object: its own insert searches the keys one by one,
+    // which a class with very many members would make quadratic.
     Json members = Json::object();
+    auto& entries = members.get_ref<Json::object_t&>();
+    std::unordered_set<std::string> seen;
     for (size_t i = 0; i < layout.MemberNames.size(); ++i) {
         std::string name = layout.MemberNames[i];
-        if (members.contains(name)) // the format allows a name twice; keep both
+        if (!seen.insert(name).second) { // the format allows a name twice; keep both
             name += "#" + std::to_string(i);
-        members[name] = Value(stream, object.Values[i]);
+            seen.insert(name);
+        }
+        entries.emplace_back(std::move(name), Value(stream, object.Values[i]));
     }
     json["members"] = std::move(members);
 }
