@@ -4,12 +4,16 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/config/ShippedTables.h"
 #include "game/frame/GameManager.h"
 #include "game/scene/GameScene.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace quill {
 namespace {
@@ -90,4 +94,15 @@ BENCHMARK(BM_HeadlessStartUpToReady)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quill
 
-BENCHMARK_MAIN();
+// The game scenes save the player's files; benchmarks keep them in a folder of their own.
+int main(int argc, char** argv) {
+    char folder[] = "/tmp/quillrun-bench-XXXXXX";
+    if (::mkdtemp(folder))
+        quill::DataFolder::SetPath(folder);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}
