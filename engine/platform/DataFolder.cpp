@@ -140,4 +140,27 @@ bool DataFolder::WriteFileAtomic(const fs::path& file, std::string_view bytes) {
     return true;
 }
 
+int DataFolder::RemoveStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(file.parent_path(), error);
+    if (error)
+        return 0;
+    int removed = 0;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::string pid = name.substr(prefix.size());
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // A running writer (this process or another instance of the game) keeps its file.
+        if (std::filesystem::exists(std::filesystem::path("/proc") / pid, error))
+            continue;
+        if (std::filesystem::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
+}
+
 } // namespace quill

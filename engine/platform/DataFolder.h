@@ -23,6 +23,9 @@ public:
     /// folder is written, flushed to disk and renamed over the old one, so a crash leaves either
     /// the old or the new file. False with a log line on failure (the old file is kept).
     static bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+    /// Removes the temporary files that writes of `file` left behind when their process died
+    /// mid-write (those of running processes stay). Returns how many were removed.
+    static int RemoveStaleTemporaries(const std::filesystem::path& file);
 };
 
 } // namespace quill

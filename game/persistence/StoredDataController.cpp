@@ -53,6 +53,8 @@ bool StoredDataController::SaveData(const fs::path& path, std::string_view bytes
 }
 
 std::optional<NrbfStream> StoredDataController::LoadData(const fs::path& path) {
+    // A save killed mid-write leaves its temporary file beside the real one.
+    DataFolder::RemoveStaleTemporaries(path);
     std::error_code error;
     fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) {

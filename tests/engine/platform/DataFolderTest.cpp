@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <unistd.h>
 
 namespace quill {
 namespace {
@@ -123,6 +124,25 @@ TEST_F(DataFolderTest, WriteFileAtomicFailureKeepsTheOldFileAndRemovesTheTempora
 
     EXPECT_FALSE(DataFolder::WriteFileAtomic(root / "missing" / "player.data", "new"));
     EXPECT_EQ(log.Count("Cannot write "), 2);
+}
+
+} // namespace
+} // namespace quill
+
+namespace quill {
+namespace {
+
+TEST_F(DataFolderTest, TemporariesOfDeadWritersAreRemovedAndThoseOfLiveOnesKept) {
+    const fs::path file = root / "player.data";
+    const std::string own = "player.data.tmp-" + std::to_string(::getpid());
+    for (const std::string& name : {own, std::string("player.data.tmp-999999999"), std::string("player.data.tmp-x"),
+                                    std::string("music.data.tmp-999999999")})
+        std::ofstream(root / name) << "torn";
+    EXPECT_EQ(DataFolder::RemoveStaleTemporaries(file), 1);
+    EXPECT_TRUE(fs::exists(root / own));
+    EXPECT_FALSE(fs::exists(root / "player.data.tmp-999999999"));
+    EXPECT_TRUE(fs::exists(root / "player.data.tmp-x"));
+    EXPECT_TRUE(fs::exists(root / "music.data.tmp-999999999"));
 }
 
 } // namespace
