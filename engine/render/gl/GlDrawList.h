@@ -56,8 +56,9 @@ struct GlDrawGroup {
 
 class GlDrawList {
 public:
-    /// Meshes with at most this many vertices are flattened into the piece batch.
-    static constexpr size_t BatchedMeshVertexLimit = 4;
+    /// Meshes with at most this many vertices (single triangles: the pieces of an explosion) are
+    /// flattened into the piece batch.
+    static constexpr size_t BatchedMeshVertexLimit = 3;
 
     /// Gathers the frame of `scene`'s enabled renderers (others are skipped).
     void Build(const Scene& scene);

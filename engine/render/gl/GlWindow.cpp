@@ -15,8 +15,8 @@ struct ContextKind {
     int major;
     int minor;
 };
-// Desktop first; a phone-like driver may offer only ES.
-constexpr ContextKind ContextKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+constexpr ContextKind DesktopContext{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3};
+constexpr ContextKind PhoneContext{SDL_GL_CONTEXT_PROFILE_ES, 3, 0};
 
 void RequestContext(const ContextKind& kind) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
@@ -26,6 +26,20 @@ void RequestContext(const ContextKind& kind) {
     // The scene draws into its own float framebuffer with depth; the window only shows the result.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+// SDL's video and the GL library stay loaded for the rest of the process once started: unloading
+// the GL driver would strand its own allocations (leak checkers report them), and a later window
+// opens faster. So the first window decides the video driver (offscreen or the display's).
+std::string StartVideo() {
+    static std::string failure = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return std::string("No video: ") + SDL_GetError();
+        if (SDL_GL_LoadLibrary(nullptr) != 0)
+            return std::string("No OpenGL library: ") + SDL_GetError();
+        return std::string();
+    }();
+    return failure;
 }
 
 std::string GlString(GLenum name) {
@@ -41,13 +55,16 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Open(const WindowOptions& options) {
     // Fingers arrive as finger events and the mouse as mouse events, never one as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return Result<std::unique_ptr<GlWindow>>::Failure(std::string("No video: ") + SDL_GetError());
+    if (std::string failure = StartVideo(); !failure.empty())
+        return Result<std::unique_ptr<GlWindow>>::Failure(failure);
 
     std::unique_ptr<GlWindow> self(new GlWindow());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     std::string failure;
-    for (const ContextKind& kind : ContextKinds) {
+    // Desktop first unless asked otherwise; a phone-like driver may offer only ES.
+    const ContextKind kinds[] = {options.preferEs ? PhoneContext : DesktopContext,
+                                 options.preferEs ? DesktopContext : PhoneContext};
+    for (const ContextKind& kind : kinds) {
         RequestContext(kind);
         self->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, flags);
@@ -78,7 +95,6 @@ GlWindow::~GlWindow() {
         SDL_GL_DeleteContext(context);
     if (window)
         SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 WindowEvents GlWindow::PollEvents(SdlInputSource* input) {

@@ -27,6 +27,8 @@ struct WindowOptions {
     bool offscreen = false;
     /// Wait for the display's refresh on every swap (when the platform offers it).
     bool vsync = true;
+    /// Ask for OpenGL ES 3.0 first, as on a phone (desktop OpenGL 3.3 core second).
+    bool preferEs = false;
 };
 
 /// What happened to the window since the last PollEvents.
@@ -41,7 +43,8 @@ struct WindowEvents {
 class GlWindow {
 public:
     /// Opens the window and makes its context current, or says why it could not (no display, no
-    /// GL driver). Main thread only; one window at a time.
+    /// GL driver). Main thread only; one window at a time. The first window of the process
+    /// decides whether SDL's video runs offscreen.
     static Result<std::unique_ptr<GlWindow>> Open(const WindowOptions& options);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;

@@ -98,8 +98,10 @@ SdlInputSource::Contact* SdlInputSource::Find(int64_t sdlId) {
 
 int32_t SdlInputSource::FreeFingerId() const {
     for (int32_t id = MouseFinger + 1;; ++id) {
-        bool taken = std::any_of(contacts.begin(), contacts.end(),
-                                 [id](const Contact& contact) { return contact.finger.fingerId == id; });
+        // A contact released after it was seen leaves at the next read, before this one is reported.
+        bool taken = std::any_of(contacts.begin(), contacts.end(), [id](const Contact& contact) {
+            return contact.finger.fingerId == id && !(contact.released && contact.seen);
+        });
         if (!taken)
             return id;
     }
