@@ -16,10 +16,10 @@ const Vector3 Position{0.0f, 0.0f, 2.0f};
 constexpr float Radius = 1.6f;
 constexpr int Rings = 24;
 constexpr int Segments = 48;
-// A warm core turning deeper orange across the disc, with a hot rim; above 1 so the sun glows.
-const Color CoreColor{1.6f, 0.75f, 0.22f, 1.0f};
-const Color EdgeColor{1.2f, 0.28f, 0.08f, 1.0f};
-const Color RimColor{3.0f, 1.3f, 0.45f, 1.0f};
+// A warm disc turning deeper orange across, with a hot rim above 1 that glows.
+const Color CoreColor{0.95f, 0.38f, 0.07f, 1.0f};
+const Color EdgeColor{0.7f, 0.14f, 0.03f, 1.0f};
+const Color RimColor{2.6f, 0.9f, 0.2f, 1.0f};
 constexpr float RestFresnelPower = 5.0f;
 constexpr float GradientRotation = 60.0f;
 

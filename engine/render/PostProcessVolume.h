@@ -14,7 +14,7 @@ public:
     struct BloomOverride {
         bool active = true;
         /// Strength of the glow added back to the image; the supernova drives it into the hundreds.
-        float intensity = 1.0f;
+        float intensity = 3.0f;
         /// Linear brightness above which a pixel glows.
         float threshold = 1.0f;
     };

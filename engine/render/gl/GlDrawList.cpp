@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace quill {
@@ -51,15 +52,22 @@ void GlDrawList::Build(const Scene& scene) {
     lastColors = {};
 
     // The registry holds every scene's renderers; only this scene's are drawn.
-    for (const Renderer* renderer : Renderer::Enabled()) {
+    const std::vector<Renderer*>& enabled = Renderer::Enabled();
+    known.resize(enabled.size());
+    for (size_t i = 0; i < enabled.size(); ++i) {
+        const Renderer* renderer = enabled[i];
         if (&renderer->GetScene() != &scene || !renderer->IsActiveAndEnabled() || !renderer->RenderMaterial())
             continue;
-        if (const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer))
-            AddMeshRenderer(*meshRenderer);
-        else if (const auto* line = dynamic_cast<const LineRenderer*>(renderer))
-            AddLine(*line);
-        else if (const auto* sprites = dynamic_cast<const ParticleSystemRenderer*>(renderer))
-            AddParticles(*sprites);
+        const Known& kind = Classify(known[i], *renderer);
+        switch (kind.kind) {
+        case Known::Kind::Mesh:
+            if (kind.filter)
+                AddMeshRenderer(*static_cast<const MeshRenderer*>(renderer), *kind.filter);
+            break;
+        case Known::Kind::Line: AddLine(*static_cast<const LineRenderer*>(renderer)); break;
+        case Known::Kind::Particles: AddParticles(*static_cast<const ParticleSystemRenderer*>(renderer)); break;
+        case Known::Kind::Other: break;
+        }
     }
     // Groups past this frame's count keep no mesh or material alive.
     for (size_t i = groupCount; i < groups.size(); ++i) {
@@ -68,10 +76,34 @@ void GlDrawList::Build(const Scene& scene) {
     }
 }
 
-void GlDrawList::AddMeshRenderer(const MeshRenderer& renderer) {
+const GlDrawList::Known& GlDrawList::Classify(Known& entry, const Renderer& renderer) {
+    // The list keeps its order from frame to frame, so the entry at the same place is usually
+    // this renderer's from the last frame. An object loses no component while it lives, so only a
+    // changed component count can change what it draws with.
+    const GameObject& object = renderer.GetGameObject();
+    if (entry.renderer == &renderer && entry.id == renderer.InstanceId() &&
+        entry.componentCount == object.Components().size())
+        return entry;
+    entry.renderer = &renderer;
+    entry.id = renderer.InstanceId();
+    entry.componentCount = object.Components().size();
+    entry.filter = nullptr;
+    if (dynamic_cast<const MeshRenderer*>(&renderer)) {
+        entry.kind = Known::Kind::Mesh;
+        entry.filter = object.GetComponent<MeshFilter>();
+    } else if (dynamic_cast<const LineRenderer*>(&renderer)) {
+        entry.kind = Known::Kind::Line;
+    } else if (dynamic_cast<const ParticleSystemRenderer*>(&renderer)) {
+        entry.kind = Known::Kind::Particles;
+    } else {
+        entry.kind = Known::Kind::Other;
+    }
+    return entry;
+}
+
+void GlDrawList::AddMeshRenderer(const MeshRenderer& renderer, const MeshFilter& filter) {
     // The shared mesh: GetMesh would make one, and drawing must not change the scene.
-    const MeshFilter* filter = renderer.GetGameObject().GetComponent<MeshFilter>();
-    const MeshPtr& mesh = filter ? filter->GetSharedMesh() : MeshPtr();
+    const MeshPtr& mesh = filter.GetSharedMesh();
     if (!mesh || mesh->Vertices().empty())
         return;
     const MaterialPtr& material = renderer.RenderMaterial();
@@ -107,18 +139,32 @@ void GlDrawList::AddPieces(const Mesh& mesh, const Material& material, const Mat
     const Colors& colors = ColorsOf(material);
     const std::vector<Vector3>& vertices = mesh.Vertices();
     const std::vector<Vector3>& normals = mesh.Normals();
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    // Normals through the inverse transpose of rotation × scale: each axis divided by its squared
+    // length (no shear in a transform), cheaper than an inverse per piece.
+    const glm::mat3 axes(model);
+    const Vector3 inverseScaleSquared(1.0f / std::max(glm::dot(axes[0], axes[0]), 1e-12f),
+                                      1.0f / std::max(glm::dot(axes[1], axes[1]), 1e-12f),
+                                      1.0f / std::max(glm::dot(axes[2], axes[2]), 1e-12f));
+    // The batch is drawn from both sides, so a triangle repeated with the other winding (a
+    // two-sided piece) is drawn once.
+    drawnCorners.clear();
     for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
         const std::vector<int32_t>& indices = mesh.Triangles(subMesh);
         for (size_t k = 0; k + 2 < indices.size(); k += 3) {
             const int32_t* corners = &indices[k];
             if (std::any_of(corners, corners + 3, [&](int32_t i) { return i < 0 || size_t(i) >= vertices.size(); }))
                 continue;
+            std::array<int32_t, 3> sorted{corners[0], corners[1], corners[2]};
+            std::sort(sorted.begin(), sorted.end());
+            if (std::find(drawnCorners.begin(), drawnCorners.end(), sorted) != drawnCorners.end())
+                continue;
+            drawnCorners.push_back(sorted);
             for (int c = 0; c < 3; ++c) {
                 const auto index = static_cast<size_t>(corners[c]);
                 GlPieceVertex& vertex = pieces.emplace_back();
                 Store(Vector3(model * Vector4(vertices[index], 1.0f)), vertex.position);
-                Store(normalMatrix * (index < normals.size() ? normals[index] : Vector3(0.0f)), vertex.normal);
+                const Vector3 normal = index < normals.size() ? normals[index] : Vector3(0.0f);
+                Store(axes * (normal * inverseScaleSquared), vertex.normal);
                 Store(colors.main, vertex.mainColor);
                 Store(colors.glow, vertex.glowColor);
             }

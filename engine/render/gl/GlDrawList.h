@@ -2,14 +2,15 @@
 // that the renderer's own CPU cost can be told from the driver's. Renderers that share a mesh
 // and a shader become one instanced group (the glow shader takes its colours per instance, so
 // every joint of every outline is one draw); meshes of a few vertices (the flying pieces of an
-// explosion) and line strips are flattened into one vertex batch; every particle goes into one
-// sprite batch.
+// explosion) and line strips are flattened into one vertex batch, drawn from both sides; every
+// particle goes into one sprite batch.
 #pragma once
 
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,8 +21,10 @@ namespace quill {
 
 class Camera;
 class LineRenderer;
+class MeshFilter;
 class MeshRenderer;
 class ParticleSystemRenderer;
+class Renderer;
 class Scene;
 
 enum class GlShaderKind { Glow, Sun };
@@ -91,19 +94,31 @@ private:
         Color glow;
     };
 
-    void AddMeshRenderer(const MeshRenderer& renderer);
+    // What a listed renderer draws with, remembered by its place in the list.
+    struct Known {
+        enum class Kind { Mesh, Line, Particles, Other };
+        const Renderer* renderer = nullptr;
+        uint32_t id = 0;
+        size_t componentCount = 0;
+        Kind kind = Kind::Other;
+        const MeshFilter* filter = nullptr;
+    };
+    static const Known& Classify(Known& entry, const Renderer& renderer);
+    void AddMeshRenderer(const MeshRenderer& renderer, const MeshFilter& filter);
     void AddInstance(const std::shared_ptr<const Mesh>& mesh, const MaterialPtr& material, const Matrix4& model);
     void AddPieces(const Mesh& mesh, const Material& material, const Matrix4& model);
     void AddLine(const LineRenderer& line);
     void AddParticles(const ParticleSystemRenderer& renderer);
     const Colors& ColorsOf(const Material& material);
 
+    std::vector<Known> known;
     std::vector<GlDrawGroup> groups;
     size_t groupCount = 0;
     std::unordered_map<Key, size_t, KeyHash> groupIndex;
     std::vector<GlPieceVertex> pieces;
     std::vector<GlParticle> particles;
     Colors lastColors;
+    std::vector<std::array<int32_t, 3>> drawnCorners; // of the mesh being flattened
     std::shared_ptr<Mesh> lineScratch = std::make_shared<Mesh>();
 };
 

@@ -15,6 +15,9 @@ namespace {
 // adds reach but costs passes, and on a phone screen six levels already spread a glow widely.
 constexpr int SmallestBloomSide = 8;
 constexpr int MaxBloomLevels = 6;
+constexpr int FirstBloomDivisor = 4;
+// How much of each wider level reaches the next finer one: higher spreads the glow further.
+constexpr float BloomScatter = 0.7f;
 // Half the width of the soft threshold's knee, as a fraction of the threshold.
 constexpr float KneeFraction = 0.5f;
 
@@ -96,7 +99,9 @@ bool GlPostProcess::Resize(int width, int height) {
         Log::Error("The driver cannot render into a float framebuffer; nothing is drawn");
         return false;
     }
-    int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    // The chain starts at a quarter of the size: the glow is soft anyway, and on a software or
+    // phone GPU a half-size pass costs as much as the rest of the chain.
+    int w = std::max(width / FirstBloomDivisor, 1), h = std::max(height / FirstBloomDivisor, 1);
     while (static_cast<int>(levels.size()) < MaxBloomLevels && std::min(w, h) >= SmallestBloomSide) {
         levels.push_back(MakeTarget(w, h, 0));
         w = std::max(w / 2, 1);
@@ -136,9 +141,11 @@ int GlPostProcess::RunBloom(const BloomSettings& bloom) {
     DrawInto(levels[0], prefilter, scene.texture, scene.width, scene.height);
     for (size_t i = 1; i < levels.size(); ++i)
         DrawInto(levels[i], down, levels[i - 1].texture, levels[i - 1].width, levels[i - 1].height);
-    // Up: each smaller level, blurred, is added onto the next larger one.
+    // Up: each smaller level, blurred, is blended into the next larger one. A blend (not a sum)
+    // keeps the glow's energy the same however many levels the screen size gives.
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
+    glBlendColor(0.0f, 0.0f, 0.0f, BloomScatter);
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     for (size_t i = levels.size() - 1; i > 0; --i)
         DrawInto(levels[i - 1], up, levels[i].texture, levels[i].width, levels[i].height);
     glDisable(GL_BLEND);

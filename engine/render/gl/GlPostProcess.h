@@ -14,7 +14,7 @@ namespace quill {
 
 struct BloomSettings {
     bool enabled = true;
-    float intensity = 1.0f;
+    float intensity = 3.0f;
     float threshold = 1.0f;
 };
 

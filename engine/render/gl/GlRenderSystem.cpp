@@ -330,7 +330,10 @@ void GlRenderSystem::DrawPieces(const FrameView& view) {
         glDisableVertexAttribArray(static_cast<GLuint>(ModelSlot + column));
         glVertexAttrib4f(static_cast<GLuint>(ModelSlot + column), column == 0, column == 1, column == 2, column == 3);
     }
+    // Pieces tumble: both of their sides show.
+    glDisable(GL_CULL_FACE);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
     ++stats.drawCalls;
 }

@@ -28,6 +28,7 @@ public:
         int drawCalls = 0;
         int instancedGroups = 0;
         int instances = 0;
+        /// Triangles in the piece batch (a two-sided piece counts once).
         int pieceTriangles = 0;
         int particles = 0;
         /// Gathering and batching the renderers (the renderer's own work).

@@ -60,7 +60,7 @@ void main() {
     float normalLength = length(vNormal);
     float facing = normalLength > 1e-6 ? abs(dot(vNormal / normalLength, normalize(vToCamera))) : 1.0;
     vec3 colour = vMainColor.rgb * mix(0.55, 1.0, facing);
-    colour += vGlowColor.rgb * vGlowColor.a * (0.6 * pow(facing, 4.0));
+    colour += vGlowColor.rgb * vGlowColor.a * (0.25 * pow(facing, 4.0));
     fragColor = vec4(colour, 1.0);
 }
 )";
@@ -160,7 +160,7 @@ void main() {
 }
 )";
 
-// Bloom's first level: a 16-texel average of the scene at half size, keeping only what lies
+// Bloom's first level: a 16-texel average of the scene at a quarter size, keeping only what lies
 // above the threshold (with a soft knee, so the glow does not switch on at a hard edge).
 inline constexpr std::string_view BloomPrefilterFragment = R"(
 in vec2 vUv;

@@ -145,6 +145,8 @@ void GlWindow::UpdateInputSurface(SdlInputSource* input) const {
 
 void GlWindow::SwapBuffers() { SDL_GL_SwapWindow(window); }
 
+void GlWindow::Finish() const { glFinish(); }
+
 int GlWindow::DrawableWidth() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);

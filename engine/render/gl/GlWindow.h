@@ -54,6 +54,9 @@ public:
     WindowEvents PollEvents(SdlInputSource* input);
     /// Shows the frame drawn into the default framebuffer.
     void SwapBuffers();
+    /// Waits until the GL has finished every command given so far (benchmarks time the whole
+    /// frame with it).
+    void Finish() const;
 
     /// Size of the drawable in pixels (larger than the window's points on high-density displays).
     int DrawableWidth() const;

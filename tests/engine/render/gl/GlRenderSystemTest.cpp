@@ -200,7 +200,7 @@ TEST_F(GlRenderSystemTest, ThousandsOfOneTrianglePiecesGoInOneDrawAndShowWhereTh
     renderer->defaultBloom.enabled = false;
     std::vector<uint8_t> image = Frame();
     const GlRenderSystem::FrameStats& stats = renderer->LastFrameStats();
-    EXPECT_EQ(stats.pieceTriangles, 2 * Pieces);
+    EXPECT_EQ(stats.pieceTriangles, Pieces); // the batch shows both sides of one triangle
     EXPECT_EQ(stats.instancedGroups, 0);
     EXPECT_EQ(stats.drawCalls, 2); // the pieces and the tone mapping
     for (const Vector3 inside : {Vector3(-1.8f, -2.3f, 0), Vector3(1.8f, 2.3f, 0), Vector3(0.03f, 0.02f, 0)})
