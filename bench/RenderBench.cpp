@@ -3,7 +3,8 @@
 // frame is the whole Tick (game, physics, the renderer's gathering and GL calls) and then a wait
 // for the GL to finish, so the rasteriser's work counts too. Counters: frame time (median and
 // 99th percentile), the renderer's own CPU time (gathering and batching), its GL submission time
-// (driver work included), and draw calls per frame. Skipped when no GL context can be made.
+// (driver work included), and draw calls per frame; with 4× multisampling (the default) and
+// without. Skipped when no GL context can be made.
 #include "app/StandInSun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -68,7 +69,7 @@ struct Figures {
 // The game scene drawn into an offscreen window; the window outlives the scene.
 class RenderWorld {
 public:
-    RenderWorld() {
+    explicit RenderWorld(int samples) {
         Log::SetConsoleEnabled(false);
         WindowOptions options;
         options.width = Width;
@@ -84,7 +85,7 @@ public:
         Random::InitState(1);
         scene = std::make_unique<Scene>();
         GameScene::Build(*scene);
-        renderer = &scene->AddSystem<GlRenderSystem>(*window);
+        renderer = &scene->AddSystem<GlRenderSystem>(*window, samples);
         StandInSun::Add(*scene);
         shapes = scene->CreateObject("Shapes");
     }
@@ -162,7 +163,7 @@ void Report(benchmark::State& state, const Figures& figures) {
 }
 
 void BM_RenderLevelWithThreeShapesTraced(benchmark::State& state) {
-    RenderWorld world;
+    RenderWorld world(static_cast<int>(state.range(0)));
     if (!world.window) {
         state.SkipWithError(("no GL context: " + world.whyNot).c_str());
         return;
@@ -176,10 +177,15 @@ void BM_RenderLevelWithThreeShapesTraced(benchmark::State& state) {
         world.Measure(figures);
     Report(state, figures);
 }
-BENCHMARK(BM_RenderLevelWithThreeShapesTraced)->Iterations(MeasuredFrames)->Unit(benchmark::kMillisecond);
+// The argument is the samples per pixel: the game's antialiased default, and none.
+BENCHMARK(BM_RenderLevelWithThreeShapesTraced)
+    ->Arg(GlRenderSystem::DefaultSamples)
+    ->Arg(0)
+    ->Iterations(MeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RenderBossWaveExploding(benchmark::State& state) {
-    RenderWorld world;
+    RenderWorld world(static_cast<int>(state.range(0)));
     if (!world.window) {
         state.SkipWithError(("no GL context: " + world.whyNot).c_str());
         return;
@@ -203,7 +209,11 @@ void BM_RenderBossWaveExploding(benchmark::State& state) {
         world.Measure(figures);
     Report(state, figures);
 }
-BENCHMARK(BM_RenderBossWaveExploding)->Iterations(MeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBossWaveExploding)
+    ->Arg(GlRenderSystem::DefaultSamples)
+    ->Arg(0)
+    ->Iterations(MeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quill

@@ -16,6 +16,8 @@ namespace {
 constexpr int SmallestBloomSide = 8;
 constexpr int MaxBloomLevels = 6;
 constexpr int FirstBloomDivisor = 4;
+// Half floats: colours far above 1 survive, with precision enough for smooth glows.
+constexpr GLenum ColorFormat = GL_RGBA16F;
 // How much of each wider level reaches the next finer one: higher spreads the glow further.
 constexpr float BloomScatter = 0.7f;
 // Half the width of the soft threshold's knee, as a fraction of the threshold.
@@ -23,9 +25,10 @@ constexpr float KneeFraction = 0.5f;
 
 } // namespace
 
-Result<std::unique_ptr<GlPostProcess>> GlPostProcess::Create(bool es) {
+Result<std::unique_ptr<GlPostProcess>> GlPostProcess::Create(bool es, int samples) {
     using namespace GlShaderSources;
     std::unique_ptr<GlPostProcess> self(new GlPostProcess());
+    self->samples = samples;
     struct Stage {
         GlProgram* program;
         const char* name;
@@ -57,7 +60,7 @@ GlPostProcess::Target GlPostProcess::MakeTarget(int width, int height, uint32_t 
     target.height = height;
     glGenTextures(1, &target.texture);
     glBindTexture(GL_TEXTURE_2D, target.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, ColorFormat, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -83,17 +86,39 @@ void GlPostProcess::ReleaseTargets() {
     for (Target& level : levels)
         ReleaseTarget(level);
     levels.clear();
-    if (depthBuffer)
-        glDeleteRenderbuffers(1, &depthBuffer);
-    depthBuffer = 0;
+    const uint32_t renderbuffers[] = {depthBuffer, multisampleColor};
+    for (uint32_t renderbuffer : renderbuffers)
+        if (renderbuffer)
+            glDeleteRenderbuffers(1, &renderbuffer);
+    if (multisampleFramebuffer)
+        glDeleteFramebuffers(1, &multisampleFramebuffer);
+    depthBuffer = multisampleColor = multisampleFramebuffer = 0;
 }
 
 bool GlPostProcess::Resize(int width, int height) {
     ReleaseTargets();
     glGenRenderbuffers(1, &depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    scene = MakeTarget(width, height, depthBuffer);
+    if (samples > 1) {
+        // Drawn multisampled, resolved into the scene texture before the post-processing.
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glGenRenderbuffers(1, &multisampleColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, multisampleColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, ColorFormat, width, height);
+        glGenFramebuffers(1, &multisampleFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("No multisampled float framebuffer; drawing without antialiasing");
+            samples = 0;
+            return Resize(width, height);
+        }
+        scene = MakeTarget(width, height, 0);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        scene = MakeTarget(width, height, depthBuffer);
+    }
     complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete) {
         Log::Error("The driver cannot render into a float framebuffer; nothing is drawn");
@@ -115,9 +140,18 @@ bool GlPostProcess::BeginScene(int width, int height) {
         Resize(width, height);
     if (!complete)
         return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, scene.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer ? multisampleFramebuffer : scene.framebuffer);
     glViewport(0, 0, width, height);
     return true;
+}
+
+void GlPostProcess::Resolve() {
+    if (!multisampleFramebuffer)
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.framebuffer);
+    glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
 }
 
 void GlPostProcess::DrawInto(const Target& target, GlProgram& program, uint32_t sourceTexture, int sourceWidth,
@@ -155,6 +189,7 @@ int GlPostProcess::RunBloom(const BloomSettings& bloom) {
 int GlPostProcess::Finish(const BloomSettings& bloom) {
     if (!complete)
         return 0;
+    Resolve();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);

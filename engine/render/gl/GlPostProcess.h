@@ -1,6 +1,6 @@
-// GlPostProcess: the scene's float framebuffer and what turns it into the displayed image: a
-// bloom (the bright parts, blurred through a chain of ever smaller copies and added back) and the
-// tone mapping into the window's framebuffer.
+// GlPostProcess: the scene's float framebuffer (multisampled, then resolved) and what turns it
+// into the displayed image: a bloom (the bright parts, blurred through a chain of ever smaller
+// copies and blended back) and the tone mapping into the window's framebuffer.
 #pragma once
 
 #include "engine/core/Result.h"
@@ -20,8 +20,9 @@ struct BloomSettings {
 
 class GlPostProcess {
 public:
-    /// Builds the post-processing shaders; fails with the driver's reason.
-    static Result<std::unique_ptr<GlPostProcess>> Create(bool es);
+    /// Builds the post-processing shaders; fails with the driver's reason. With `samples` above 1
+    /// the scene is drawn multisampled (antialiased) when the driver can.
+    static Result<std::unique_ptr<GlPostProcess>> Create(bool es, int samples);
     ~GlPostProcess();
     GlPostProcess(const GlPostProcess&) = delete;
     GlPostProcess& operator=(const GlPostProcess&) = delete;
@@ -31,6 +32,8 @@ public:
     bool BeginScene(int width, int height);
     /// Bloom and tone mapping into the default framebuffer; returns the draw calls made.
     int Finish(const BloomSettings& bloom);
+    /// Samples per pixel of the scene (0: not multisampled).
+    int Samples() const { return samples; }
     /// Levels of the bloom chain at the current size.
     int BloomLevels() const { return static_cast<int>(levels.size()); }
 
@@ -44,6 +47,7 @@ private:
     GlPostProcess() = default;
     bool Resize(int width, int height);
     void ReleaseTargets();
+    void Resolve();
     static Target MakeTarget(int width, int height, uint32_t depthBuffer);
     static void ReleaseTarget(Target& target);
     int RunBloom(const BloomSettings& bloom);
@@ -56,6 +60,9 @@ private:
     uint32_t emptyVertexArray = 0;
     Target scene;
     uint32_t depthBuffer = 0;
+    uint32_t multisampleFramebuffer = 0;
+    uint32_t multisampleColor = 0;
+    int samples = 0;
     std::vector<Target> levels;
     bool complete = false;
 };

@@ -86,8 +86,8 @@ void Stream(GLuint buffer, const void* data, size_t bytes) {
 
 } // namespace
 
-GlRenderSystem::GlRenderSystem(GlWindow& window) : window(window) {
-    ready = BuildPrograms();
+GlRenderSystem::GlRenderSystem(GlWindow& window, int samples) : window(window) {
+    ready = BuildPrograms(samples);
     if (ready)
         CreateBuffers();
 }
@@ -103,7 +103,7 @@ GlRenderSystem::~GlRenderSystem() {
             glDeleteVertexArrays(1, &array);
 }
 
-bool GlRenderSystem::BuildPrograms() {
+bool GlRenderSystem::BuildPrograms(int samples) {
     const bool es = window.IsEs();
     struct Stage {
         GlProgram* program;
@@ -122,7 +122,7 @@ bool GlRenderSystem::BuildPrograms() {
         }
         *stage.program = std::move(built.Value());
     }
-    Result<std::unique_ptr<GlPostProcess>> built = GlPostProcess::Create(es);
+    Result<std::unique_ptr<GlPostProcess>> built = GlPostProcess::Create(es, samples);
     if (!built) {
         Log::Error("Renderer off: " + built.Error());
         return false;

@@ -40,7 +40,9 @@ public:
 
     /// Builds the shaders for `window`'s context, which must stay current and outlive the system.
     /// When that fails one line is logged and frames draw nothing (IsReady() is false).
-    explicit GlRenderSystem(GlWindow& window);
+    /// `samples` per pixel antialias the scene (thin outlines and tumbling pieces); 0 or 1 is off.
+    explicit GlRenderSystem(GlWindow& window, int samples = DefaultSamples);
+    static constexpr int DefaultSamples = 4;
     ~GlRenderSystem() override;
 
     bool IsReady() const { return ready; }
@@ -68,7 +70,7 @@ private:
         Vector3 right{1, 0, 0};
         Vector3 up{0, 1, 0};
     };
-    bool BuildPrograms();
+    bool BuildPrograms(int samples);
     void CreateBuffers();
     BloomSettings CurrentBloom() const;
     static FrameView ViewOf(const Camera& camera);
