@@ -46,7 +46,7 @@ Result<std::unique_ptr<WindowRun>> WindowRun::Open(const WindowRunOptions& optio
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
-    windowOptions.offscreen = !options.screenshotPath.empty();
+    windowOptions.offscreen = options.offscreen || !options.screenshotPath.empty();
     windowOptions.vsync = options.screenshotPath.empty();
     Result<std::unique_ptr<GlWindow>> opened = GlWindow::Open(windowOptions);
     if (!opened)

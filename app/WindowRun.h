@@ -23,6 +23,8 @@ struct WindowRunOptions {
     int height = 800;
     /// Non-empty: render offscreen and write the last frame here as a PNG.
     std::string screenshotPath;
+    /// Render offscreen even without a screenshot (tests).
+    bool offscreen = false;
 };
 
 /// Exit codes beyond the app's own.
