@@ -17,9 +17,9 @@ constexpr float Radius = 1.6f;
 constexpr int Rings = 24;
 constexpr int Segments = 48;
 // A warm disc turning deeper orange across, with a hot rim above 1 that glows.
-const Color CoreColor{0.95f, 0.38f, 0.07f, 1.0f};
-const Color EdgeColor{0.7f, 0.14f, 0.03f, 1.0f};
-const Color RimColor{2.6f, 0.9f, 0.2f, 1.0f};
+const Color CoreColor{1.1f, 0.45f, 0.08f, 1.0f};
+const Color EdgeColor{0.8f, 0.16f, 0.03f, 1.0f};
+const Color RimColor{4.0f, 1.3f, 0.25f, 1.0f};
 constexpr float RestFresnelPower = 5.0f;
 constexpr float GradientRotation = 60.0f;
 

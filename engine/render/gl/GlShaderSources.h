@@ -106,7 +106,9 @@ void main() {
     float rim = pow(1.0 - facing, max(uFresnelPower, 0.0));
     float angle = radians(uRotation);
     float along = clamp(dot(normalize(vObject).xy, vec2(cos(angle), sin(angle))) * 0.5 + 0.5, 0.0, 1.0);
-    vec3 colour = mix(uMainColor.rgb, uSecondaryColor.rgb, along) + uGlowColor.rgb * uGlowColor.a * rim;
+    // A little darker toward the limb, so the sphere reads round.
+    vec3 colour = mix(uMainColor.rgb, uSecondaryColor.rgb, along) * mix(0.7, 1.1, facing);
+    colour += uGlowColor.rgb * uGlowColor.a * rim;
     if (uDimBackFace != 0 && !gl_FrontFacing)
         colour *= 0.25;
     fragColor = vec4(colour, 1.0);
