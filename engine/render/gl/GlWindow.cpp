@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <string_view>
+
 namespace quill {
 
 namespace {
@@ -85,8 +87,11 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Open(const WindowOptions& options) {
     self->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
     if (!options.vsync)
         SDL_GL_SetSwapInterval(0);
-    self->description = GlString(GL_VERSION) + " on " + GlString(GL_RENDERER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    self->description = GlString(GL_VERSION) + " on " + GlString(GL_RENDERER) + ", video " + (driver ? driver : "?");
     Log::Info("OpenGL " + self->description);
+    if (!options.offscreen && driver && std::string_view(driver) == "offscreen")
+        Log::Warning("No display found: the window is drawn offscreen and nobody sees it");
     return self;
 }
 
