@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/WindowRun.h"
 #include "app/bot/AutoplayDriver.h"
 #include "app/bot/Bot.h"
 
@@ -26,8 +27,10 @@ namespace quill {
 
 namespace {
 
-// Until the window exists, a plain run shows that the game runs and says how to use it.
-constexpr int64_t InterimWindowlessFrames = 300;
+// A screenshot without --frames shows the game ten seconds in: the first shapes are up by then.
+constexpr int64_t DefaultScreenshotFrames = 600;
+// Until the menus exist, a plain start plays this level.
+constexpr int32_t DefaultLevel = 1;
 // A broken installation, as opposed to a usage error (2).
 constexpr int ShippedTableExitCode = 3;
 // Autoplay that did not clear its levels (game over, or out of frames).
@@ -72,6 +75,33 @@ int32_t ClockSeed() {
     return static_cast<int32_t>(ticks ^ (ticks >> 32));
 }
 
+// Builds the game scene and runs it headless (fixed frames) or in `window`; returns the exit code.
+int RunScene(const AppOptions& options, int32_t seed, WindowRun* window) {
+    Scene scene;
+    GameScene::Build(scene);
+    AutoplayDriver* autoplay = options.autoplay ? AddAutoplay(scene, options, seed) : nullptr;
+    if (window && !window->Attach(scene, !autoplay))
+        return NoWindowExitCode;
+    Application::ResetQuit();
+    bool newGameStarted = false;
+    for (int64_t frame = 0; (options.frames == 0 || frame < options.frames) && !Application::IsQuitRequested();
+         ++frame) {
+        if (!window)
+            scene.Tick(Time::FixedStep);
+        else if (!window->Frame(scene))
+            break;
+        if (!autoplay)
+            StartNewGameWhenReady(options, newGameStarted);
+    }
+    int exitCode = window ? window->Finish() : 0;
+    if (autoplay) {
+        std::printf("%s\n", autoplay->Summary().c_str());
+        if (exitCode == 0)
+            exitCode = autoplay->LevelsCleared() >= options.levels ? 0 : AutoplayFailedExitCode;
+    }
+    return exitCode;
+}
+
 } // namespace
 
 int ParseCommandLine(int argc, char** argv, AppOptions& options) {
@@ -93,6 +123,17 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--bot-speed", options.botSpeed, "The bot's finger speed in world units per second")
         ->check(CLI::NonNegativeNumber);
+    auto* screenshot = cli.add_option("--screenshot", options.screenshot,
+                                      "Render offscreen and write the last frame to this PNG file (see --frames)");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&options](const std::string& text) {
+               if (!ParseSize(text, options.width, options.height))
+                   throw CLI::ValidationError("--size", "expected WxH, each 16 to 8192, e.g. 720x1280");
+           },
+           "Window or screenshot size in points, WxH (default 450x800)")
+        ->type_name("WxH");
+    screenshot->excludes(cli.get_option("--headless"));
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the player's files (default $XDG_DATA_HOME/quillrun or ~/.local/share/quillrun)");
     try {
@@ -123,31 +164,28 @@ int RunApp(const AppOptions& options) {
     RemoteSettings remoteSettings(remoteOptions);
     RemoteSettings::SetCurrent(&remoteSettings);
 
-    int64_t frames = options.frames;
-    if (options.autoplay && frames == 0)
-        frames = AutoplayFramesPerLevel * options.levels;
-    if (!options.headless) {
-        Log::Info("This build has no window yet; running headless. Use --headless --frames N.");
-        if (frames == 0)
-            frames = InterimWindowlessFrames;
-    }
+    AppOptions run = options;
+    if (run.autoplay && run.frames == 0)
+        run.frames = AutoplayFramesPerLevel * run.levels;
+    if (!run.screenshot.empty() && run.frames == 0)
+        run.frames = DefaultScreenshotFrames;
+    if (!run.headless && !run.autoplay && !run.level)
+        run.level = DefaultLevel;
+    // The window (and its GL context) must outlive the scene that draws into it.
+    std::unique_ptr<WindowRun> window;
     int exitCode = 0;
-    {
-        Scene scene;
-        GameScene::Build(scene);
-        AutoplayDriver* autoplay = options.autoplay ? AddAutoplay(scene, options, seed) : nullptr;
-        Application::ResetQuit();
-        bool newGameStarted = false;
-        for (int64_t frame = 0; (frames == 0 || frame < frames) && !Application::IsQuitRequested(); ++frame) {
-            scene.Tick(Time::FixedStep);
-            if (!autoplay)
-                StartNewGameWhenReady(options, newGameStarted);
-        }
-        if (autoplay) {
-            std::printf("%s\n", autoplay->Summary().c_str());
-            exitCode = autoplay->LevelsCleared() >= options.levels ? 0 : AutoplayFailedExitCode;
+    if (!run.headless) {
+        Result<std::unique_ptr<WindowRun>> opened = WindowRun::Open({run.width, run.height, run.screenshot});
+        if (opened) {
+            window = std::move(opened.Value());
+        } else {
+            Log::Error("Cannot open the game's window: " + opened.Error() + ". Use --headless to run without one.");
+            exitCode = NoWindowExitCode;
         }
     }
+    if (exitCode == 0)
+        exitCode = RunScene(run, seed, window.get());
+    window.reset();
     RemoteSettings::SetCurrent(nullptr);
     EventTrace::EnableLogging(false);
     return exitCode;

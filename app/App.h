@@ -1,5 +1,4 @@
-// The program: command-line options and the run loop (headless now; the window comes with the
-// renderer).
+// The program: command-line options and the run loop, headless or in a window (see WindowRun).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +27,11 @@ struct AppOptions {
     float botSkill = 1.0f;
     /// Overrides the finger speed the skill gives (world units per second); 0 keeps it.
     float botSpeed = 0.0f;
+    /// Render offscreen and write the last of `frames` frames to this PNG file.
+    std::string screenshot;
+    /// Window (or screenshot) size in points.
+    int width = 450;
+    int height = 800;
 };
 
 /// Parses the command line into `options`. Returns -1 to go on, or the exit code to return

@@ -1,0 +1,66 @@
+// WindowRun: the game in a window, or offscreen for a screenshot. It owns the window with its
+// GL context, the SDL pointer source and the frame pacing; the scene it draws is built by the
+// caller after it opened and must be gone before it closes. A frame is: the platform's events,
+// the scene's Tick with real frame time (fixed 1/60 s frames for screenshots), the swap. Going to
+// the background pauses a game in play; coming back resumes it.
+#pragma once
+
+#include "engine/core/Result.h"
+
+#include <memory>
+#include <string>
+
+namespace quill {
+
+class GlRenderSystem;
+class GlWindow;
+class Scene;
+class SdlInputSource;
+
+struct WindowRunOptions {
+    /// Window points (the screenshot's pixels when offscreen).
+    int width = 450;
+    int height = 800;
+    /// Non-empty: render offscreen and write the last frame here as a PNG.
+    std::string screenshotPath;
+    /// Render offscreen even without a screenshot (tests).
+    bool offscreen = false;
+};
+
+/// Exit codes beyond the app's own.
+inline constexpr int NoWindowExitCode = 4;
+inline constexpr int ScreenshotFailedExitCode = 5;
+
+class WindowRun {
+public:
+    /// Opens the window (offscreen for a screenshot), or says why it cannot.
+    static Result<std::unique_ptr<WindowRun>> Open(const WindowRunOptions& options);
+    ~WindowRun();
+
+    /// Adds the renderer and the stand-in sun to a built scene and, with `playerInput`, makes the
+    /// mouse and fingers its pointer. False (with a logged reason) when the renderer cannot run.
+    bool Attach(Scene& scene, bool playerInput);
+    /// Runs one frame of `scene`; false when the window was closed (the frame did not run).
+    bool Frame(Scene& scene);
+    /// Writes the screenshot of the last frame, if one was asked for; returns the exit code.
+    int Finish() const;
+
+    GlRenderSystem* Renderer() const { return renderer; }
+
+private:
+    WindowRun() = default;
+    void HandleBackground(bool wentToBackground, bool cameToForeground);
+    void HoldFrameRate() const;
+
+    WindowRunOptions options;
+    std::unique_ptr<GlWindow> window;
+    std::unique_ptr<SdlInputSource> pointer;
+    GlRenderSystem* renderer = nullptr;
+    double lastFrameStart = -1.0;
+    bool pausedByBackground = false;
+};
+
+/// Parses "WxH" (each 16..8192); false when it is not such a size.
+bool ParseSize(const std::string& text, int& width, int& height);
+
+} // namespace quill

@@ -1,0 +1,368 @@
+#include "engine/render/gl/GlRenderSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlWindow.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <chrono>
+#include <cmath>
+
+namespace quill {
+
+namespace {
+
+using namespace GlShaderSources;
+
+// GPU copies of meshes not drawn for this many frames are freed (checked as often).
+constexpr uint64_t MeshCollectFrames = 120;
+
+// The shake at amplitude gain 1: how far the view slides (world units at the shapes' plane) and
+// turns, and how fast the noise runs at frequency gain 1.
+constexpr float ShakeDistance = 0.06f;
+constexpr float ShakeRollDegrees = 0.5f;
+constexpr float ShakeRate = 9.0f;
+
+// A smooth, aperiodic wobble in about −1..1: three incommensurate sines.
+float Wobble(float t) {
+    return 0.6f * std::sin(t) + 0.3f * std::sin(2.17f * t + 1.3f) + 0.1f * std::sin(4.73f * t + 2.9f);
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+float Filmic(float x) {
+    x = std::max(x, 0.0f);
+    return std::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f);
+}
+
+void PointInstanceSlots(size_t firstInstance, GLuint divisor) {
+    const auto stride = static_cast<GLsizei>(sizeof(GlInstance));
+    const size_t base = firstInstance * sizeof(GlInstance);
+    for (int column = 0; column < 4; ++column) {
+        const GLuint slot = static_cast<GLuint>(ModelSlot + column);
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(GlInstance, model) + column * 4 * sizeof(float)));
+        glVertexAttribDivisor(slot, divisor);
+    }
+    glEnableVertexAttribArray(MainColorSlot);
+    glVertexAttribPointer(MainColorSlot, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(GlInstance, mainColor)));
+    glVertexAttribDivisor(MainColorSlot, divisor);
+    glEnableVertexAttribArray(GlowColorSlot);
+    glVertexAttribPointer(GlowColorSlot, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(GlInstance, glowColor)));
+    glVertexAttribDivisor(GlowColorSlot, divisor);
+}
+
+void SetViewUniforms(GlProgram& program, const Matrix4& viewProjection, const Vector3& cameraPosition) {
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(program.Uniform("uCameraPosition"), cameraPosition.x, cameraPosition.y, cameraPosition.z);
+}
+
+void SetColor(GlProgram& program, const char* uniform, const Color& color) {
+    glUniform4f(program.Uniform(uniform), color.r, color.g, color.b, color.a);
+}
+
+// Streams `bytes` into `buffer`, letting the driver keep the previous frame's contents for draws
+// still in flight.
+void Stream(GLuint buffer, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+
+} // namespace
+
+GlRenderSystem::GlRenderSystem(GlWindow& window, int samples) : window(window) {
+    ready = BuildPrograms(samples);
+    if (ready)
+        CreateBuffers();
+}
+
+GlRenderSystem::~GlRenderSystem() {
+    const GLuint buffers[] = {instanceBuffer, pieceBuffer, particleCorners, particleBuffer};
+    for (GLuint buffer : buffers)
+        if (buffer)
+            glDeleteBuffers(1, &buffer);
+    const GLuint arrays[] = {pieceArray, particleArray};
+    for (GLuint array : arrays)
+        if (array)
+            glDeleteVertexArrays(1, &array);
+}
+
+bool GlRenderSystem::BuildPrograms(int samples) {
+    const bool es = window.IsEs();
+    struct Stage {
+        GlProgram* program;
+        const char* name;
+        std::string_view vertex;
+        std::string_view fragment;
+    };
+    const Stage stages[] = {{&glow, "UnlitGlow", GlowVertex, GlowFragment},
+                            {&sun, "Sun", SunVertex, SunFragment},
+                            {&particle, "Particles", ParticleVertex, ParticleFragment}};
+    for (const Stage& stage : stages) {
+        Result<GlProgram> built = GlProgram::Build(stage.name, stage.vertex, stage.fragment, es);
+        if (!built) {
+            Log::Error("Renderer off: " + built.Error());
+            return false;
+        }
+        *stage.program = std::move(built.Value());
+    }
+    Result<std::unique_ptr<GlPostProcess>> built = GlPostProcess::Create(es, samples);
+    if (!built) {
+        Log::Error("Renderer off: " + built.Error());
+        return false;
+    }
+    post = std::move(built.Value());
+    return true;
+}
+
+void GlRenderSystem::CreateBuffers() {
+    glGenBuffers(1, &instanceBuffer);
+
+    // Pieces: world-space vertices with their colours; the model slots stay constant (identity).
+    glGenVertexArrays(1, &pieceArray);
+    glGenBuffers(1, &pieceBuffer);
+    glBindVertexArray(pieceArray);
+    glBindBuffer(GL_ARRAY_BUFFER, pieceBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(GlPieceVertex));
+    const struct {
+        int slot;
+        int size;
+        size_t offset;
+    } pieceSlots[] = {{PositionSlot, 3, offsetof(GlPieceVertex, position)},
+                      {NormalSlot, 3, offsetof(GlPieceVertex, normal)},
+                      {MainColorSlot, 4, offsetof(GlPieceVertex, mainColor)},
+                      {GlowColorSlot, 4, offsetof(GlPieceVertex, glowColor)}};
+    for (const auto& slot : pieceSlots) {
+        glEnableVertexAttribArray(static_cast<GLuint>(slot.slot));
+        glVertexAttribPointer(static_cast<GLuint>(slot.slot), slot.size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(slot.offset));
+    }
+
+    // Particles: one square, instanced per particle.
+    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+    glGenVertexArrays(1, &particleArray);
+    glGenBuffers(1, &particleCorners);
+    glGenBuffers(1, &particleBuffer);
+    glBindVertexArray(particleArray);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    const auto particleStride = static_cast<GLsizei>(sizeof(GlParticle));
+    const struct {
+        GLuint slot;
+        int size;
+        size_t offset;
+    } particleSlots[] = {{1, 4, offsetof(GlParticle, centreSize)},
+                         {2, 4, offsetof(GlParticle, color)},
+                         {3, 1, offsetof(GlParticle, life)}};
+    for (const auto& slot : particleSlots) {
+        glEnableVertexAttribArray(slot.slot);
+        glVertexAttribPointer(slot.slot, slot.size, GL_FLOAT, GL_FALSE, particleStride,
+                              reinterpret_cast<void*>(slot.offset));
+        glVertexAttribDivisor(slot.slot, 1);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderSystem::OnInput(Scene&) {
+    if (Camera* camera = Camera::Main())
+        camera->SetPixelSize(window.DrawableWidth(), window.DrawableHeight());
+}
+
+void GlRenderSystem::OnRender(Scene& scene) {
+    ++frame;
+    if (!ready || !enabled)
+        return;
+    stats = {};
+    auto start = std::chrono::steady_clock::now();
+    drawList.Build(scene);
+    stats.buildMilliseconds = MillisecondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    Camera* camera = Camera::Main();
+    if (camera)
+        camera->SetPixelSize(window.DrawableWidth(), window.DrawableHeight());
+    Submit(camera);
+    if (frame % MeshCollectFrames == 0)
+        meshes.Collect(frame, MeshCollectFrames);
+    stats.submitMilliseconds = MillisecondsSince(start);
+    stats.instancedGroups = static_cast<int>(drawList.GroupCount());
+    stats.instances = static_cast<int>(drawList.InstanceCount());
+    stats.pieceTriangles = static_cast<int>(drawList.PieceVertices().size() / 3);
+    stats.particles = static_cast<int>(drawList.Particles().size());
+}
+
+BloomSettings GlRenderSystem::CurrentBloom() const {
+    const PostProcessVolume* volume = PostProcessVolume::Current();
+    if (!volume)
+        return defaultBloom;
+    return {volume->bloom.active, volume->bloom.intensity, volume->bloom.threshold};
+}
+
+Matrix4 GlRenderSystem::ShakeMatrix(const CameraNoise& noise, float time) {
+    if (noise.amplitudeGain <= 0.0f)
+        return Matrix4(1.0f);
+    const float t = time * ShakeRate * std::max(noise.frequencyGain, 0.0f);
+    const float amplitude = noise.amplitudeGain;
+    const Vector3 slide(ShakeDistance * amplitude * Wobble(t), ShakeDistance * amplitude * Wobble(t + 17.7f), 0.0f);
+    const float roll = ShakeRollDegrees * amplitude * Wobble(0.8f * t + 31.1f) * Math::Deg2Rad;
+    return glm::rotate(glm::translate(Matrix4(1.0f), slide), roll, Vector3(0.0f, 0.0f, 1.0f));
+}
+
+GlRenderSystem::FrameView GlRenderSystem::ViewOf(const Camera& camera) {
+    Matrix4 view = camera.ViewMatrix();
+    if (const auto* noise = camera.GetGameObject().GetComponent<CameraNoise>())
+        view = ShakeMatrix(*noise, Time::time()) * view;
+    FrameView frameView;
+    frameView.viewProjection = camera.ProjectionMatrix() * view;
+    // The camera's axes after the shake: the rows of the view's rotation.
+    frameView.right = Vector3(view[0][0], view[1][0], view[2][0]);
+    frameView.up = Vector3(view[0][1], view[1][1], view[2][1]);
+    frameView.position = camera.GetTransform().Position();
+    return frameView;
+}
+
+void GlRenderSystem::Submit(const Camera* camera) {
+    if (!post->BeginScene(window.DrawableWidth(), window.DrawableHeight()))
+        return;
+    const Color background = camera ? camera->backgroundColor : Color::Black();
+    glClearColor(background.r, background.g, background.b, background.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera) {
+        const FrameView view = ViewOf(*camera);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        // Meshes are wound clockwise seen from outside; the view keeps that handedness on screen.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        DrawGroups(view);
+        DrawPieces(view);
+        DrawParticles(view);
+    }
+    stats.drawCalls += post->Finish(CurrentBloom());
+}
+
+void GlRenderSystem::DrawGroups(const FrameView& view) {
+    // One upload for every group's instances; each draw then reads its own range.
+    instanceStaging.clear();
+    for (size_t i = 0; i < drawList.GroupCount(); ++i) {
+        const auto& instances = drawList.Groups()[i].instances;
+        instanceStaging.insert(instanceStaging.end(), instances.begin(), instances.end());
+    }
+    if (instanceStaging.empty())
+        return;
+    Stream(instanceBuffer, instanceStaging.data(), instanceStaging.size() * sizeof(GlInstance));
+
+    glow.Use();
+    SetViewUniforms(glow, view.viewProjection, view.position);
+    sun.Use();
+    SetViewUniforms(sun, view.viewProjection, view.position);
+    size_t firstInstance = 0;
+    for (size_t i = 0; i < drawList.GroupCount(); ++i) {
+        const GlDrawGroup& group = drawList.Groups()[i];
+        if (const GlMesh* mesh = meshes.Get(group.mesh, frame))
+            DrawGroup(group, *mesh, firstInstance);
+        firstInstance += group.instances.size();
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderSystem::DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, size_t firstInstance) {
+    if (group.kind == GlShaderKind::Sun && group.material) {
+        sun.Use();
+        SetSunUniforms(*group.material);
+        // Dimming back faces needs them drawn.
+        if (group.material->GetInt("DimBackFace") != 0)
+            glDisable(GL_CULL_FACE);
+    } else {
+        glow.Use();
+    }
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    PointInstanceSlots(firstInstance, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(group.instances.size()));
+    glEnable(GL_CULL_FACE);
+    ++stats.drawCalls;
+}
+
+void GlRenderSystem::SetSunUniforms(const Material& material) {
+    SetColor(sun, "uMainColor", material.GetColor("MainColor"));
+    SetColor(sun, "uSecondaryColor",
+             material.HasProperty("SecondaryColor") ? material.GetColor("SecondaryColor")
+                                                    : material.GetColor("MainColor"));
+    SetColor(sun, "uGlowColor", material.GetColor("GlowColor"));
+    glUniform1f(sun.Uniform("uFresnelPower"), material.GetFloat("FresnelPower"));
+    glUniform1f(sun.Uniform("uRotation"), material.GetFloat("Rotation"));
+    glUniform1i(sun.Uniform("uDimBackFace"), material.GetInt("DimBackFace"));
+}
+
+void GlRenderSystem::DrawPieces(const FrameView& view) {
+    const std::vector<GlPieceVertex>& vertices = drawList.PieceVertices();
+    if (vertices.empty())
+        return;
+    glow.Use();
+    SetViewUniforms(glow, view.viewProjection, view.position);
+    glBindVertexArray(pieceArray);
+    Stream(pieceBuffer, vertices.data(), vertices.size() * sizeof(GlPieceVertex));
+    // The model slots are not arrays here: their constant value is the identity.
+    for (int column = 0; column < 4; ++column) {
+        glDisableVertexAttribArray(static_cast<GLuint>(ModelSlot + column));
+        glVertexAttrib4f(static_cast<GLuint>(ModelSlot + column), column == 0, column == 1, column == 2, column == 3);
+    }
+    // Pieces tumble: both of their sides show.
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+void GlRenderSystem::DrawParticles(const FrameView& view) {
+    const std::vector<GlParticle>& sprites = drawList.Particles();
+    if (sprites.empty())
+        return;
+    particle.Use();
+    glUniformMatrix4fv(particle.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3f(particle.Uniform("uCameraRight"), view.right.x, view.right.y, view.right.z);
+    glUniform3f(particle.Uniform("uCameraUp"), view.up.x, view.up.y, view.up.z);
+    glBindVertexArray(particleArray);
+    Stream(particleBuffer, sprites.data(), sprites.size() * sizeof(GlParticle));
+    // Added light: seen through the shapes' depth, never hiding each other.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sprites.size()));
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+Color GlRenderSystem::DisplayColor(const Color& linear) {
+    auto channel = [](float value) { return 255.0f * std::pow(Filmic(value), 1.0f / 2.2f); };
+    return {channel(linear.r), channel(linear.g), channel(linear.b), 255.0f};
+}
+
+} // namespace quill
