@@ -1,7 +1,7 @@
 // Fuzzes the MS-NRBF decoder: any input must decode or fail cleanly, and a decoded stream must
 // be safe to walk (every reference inside the object list) and to print.
 #include "game/persistence/NrbfReader.h"
-#include "game/persistence/SaveInspector.h"
+#include "game/persistence/SaveViewer.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::abort();
     if (stream->RootIndex >= stream->Objects.size())
         std::abort();
-    auto json = quill::SaveInspector::StreamToJson(*stream);
+    auto json = quill::SaveViewer::StreamToJson(*stream);
     (void)json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     return 0;
 }

@@ -4,14 +4,14 @@
 // Exit codes: 0 fine, 1 bad command line, 2 a file that cannot be read or decoded.
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "game/persistence/SaveInspector.h"
+#include "game/persistence/SaveViewer.h"
 
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
 int main(int argc, char** argv) {
-    using quill::SaveInspector;
+    using quill::SaveViewer;
     CLI::App app{"Inspects Quillrun's save files (MS-NRBF streams); reads only, never changes them"};
     app.require_subcommand(1);
 
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
     quill::Log::SetConsoleEnabled(false);
     if (dump->parsed())
-        return SaveInspector::Dump(file, std::cout, std::cerr);
+        return SaveViewer::Dump(file, std::cout, std::cerr);
     std::filesystem::path folder = dataDir.empty() ? quill::DataFolder::DefaultPath() : std::filesystem::path(dataDir);
-    return SaveInspector::Show(folder, std::cout, std::cerr);
+    return SaveViewer::Show(folder, std::cout, std::cerr);
 }

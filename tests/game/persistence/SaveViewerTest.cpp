@@ -1,4 +1,4 @@
-#include "game/persistence/SaveInspector.h"
+#include "game/persistence/SaveViewer.h"
 
 #include "GoldenRecords.h"
 #include "support/SceneFixture.h"
@@ -13,9 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-TEST(SaveInspectorTest, DumpPrintsEveryObjectWithReferencesResolved) {
+TEST(SaveViewerTest, DumpPrintsEveryObjectWithReferencesResolved) {
     std::ostringstream out, err;
-    ASSERT_EQ(SaveInspector::Dump(golden::SavesFolder() / "player-progress.data", out, err), SaveInspector::ExitOk);
+    ASSERT_EQ(SaveViewer::Dump(golden::SavesFolder() / "player-progress.data", out, err), SaveViewer::ExitOk);
     EXPECT_EQ(err.str(), "");
     Json dump = Json::parse(out.str());
     EXPECT_EQ(dump["rootId"], 1);
@@ -30,14 +30,14 @@ TEST(SaveInspectorTest, DumpPrintsEveryObjectWithReferencesResolved) {
     EXPECT_EQ(levels["elements"], Json::parse("[1, 2, 3, 5, 4]"));
 }
 
-TEST(SaveInspectorTest, BadFilesGiveAClearErrorAndExitCodeTwo) {
+TEST(SaveViewerTest, BadFilesGiveAClearErrorAndExitCodeTwo) {
     TempFolder folder;
     std::string player = golden::PlayerWithProgress().Encode();
     std::ofstream(folder.Path() / "player.data", std::ios::binary) << player;
     std::ofstream(folder.Path() / "savedgame.data", std::ios::binary) << player.substr(0, 100);
 
     std::ostringstream out, err;
-    EXPECT_EQ(SaveInspector::Show(folder.Path(), out, err), SaveInspector::ExitBadFile);
+    EXPECT_EQ(SaveViewer::Show(folder.Path(), out, err), SaveViewer::ExitBadFile);
     Json shown = Json::parse(out.str());
     EXPECT_EQ(shown["files"]["player.data"]["members"]["powerUps"], Json::parse("[1, 3, 1, 2]"));
     EXPECT_TRUE(shown["files"]["music.data"].is_null());
@@ -46,11 +46,11 @@ TEST(SaveInspectorTest, BadFilesGiveAClearErrorAndExitCodeTwo) {
     EXPECT_TRUE(fs::exists(folder.Path() / "savedgame.data")) << "the inspector only reads";
 
     std::ostringstream dumpOut, dumpErr;
-    EXPECT_EQ(SaveInspector::Dump(folder.Path() / "savedgame.data", dumpOut, dumpErr), SaveInspector::ExitBadFile);
+    EXPECT_EQ(SaveViewer::Dump(folder.Path() / "savedgame.data", dumpOut, dumpErr), SaveViewer::ExitBadFile);
     EXPECT_NE(dumpErr.str().find("at offset"), std::string::npos) << dumpErr.str();
     EXPECT_EQ(dumpOut.str(), "");
-    EXPECT_EQ(SaveInspector::Dump(folder.Path() / "missing", dumpOut, dumpErr), SaveInspector::ExitBadFile);
-    EXPECT_EQ(SaveInspector::Show(folder.Path() / "missing", dumpOut, dumpErr), SaveInspector::ExitBadFile);
+    EXPECT_EQ(SaveViewer::Dump(folder.Path() / "missing", dumpOut, dumpErr), SaveViewer::ExitBadFile);
+    EXPECT_EQ(SaveViewer::Show(folder.Path() / "missing", dumpOut, dumpErr), SaveViewer::ExitBadFile);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// SaveInspector: the save files as JSON, for people. Dump prints any MS-NRBF stream record by
+// SaveViewer: the save files as JSON, for people. Dump prints any MS-NRBF stream record by
 // record; Show prints the five files of a data folder as their typed records. Both only read:
 // nothing is moved or rewritten, whatever the files hold.
 #pragma once
@@ -12,7 +12,7 @@
 
 namespace quill {
 
-class SaveInspector {
+class SaveViewer {
 public:
     static constexpr int ExitOk = 0;
     /// A file that cannot be read or decoded (or a missing data folder).

@@ -1,4 +1,4 @@
-#include "game/persistence/SaveInspector.h"
+#include "game/persistence/SaveViewer.h"
 
 #include "game/persistence/NrbfReader.h"
 #include "game/persistence/RoundTripDate.h"
@@ -199,7 +199,7 @@ std::string Print(const Json& json) { return json.dump(2, ' ', false, Json::erro
 
 } // namespace
 
-Json SaveInspector::StreamToJson(const NrbfStream& stream) {
+Json SaveViewer::StreamToJson(const NrbfStream& stream) {
     Json libraries = Json::array();
     for (const NrbfLibrary& library : stream.Libraries)
         libraries.push_back({{"id", library.Id}, {"name", library.Name}});
@@ -219,7 +219,7 @@ Json SaveInspector::StreamToJson(const NrbfStream& stream) {
                 {"objects", std::move(objects)}};
 }
 
-int SaveInspector::Dump(const fs::path& file, std::ostream& out, std::ostream& err) {
+int SaveViewer::Dump(const fs::path& file, std::ostream& out, std::ostream& err) {
     auto bytes = ReadFile(file);
     if (!bytes) {
         err << bytes.Error() << "\n";
@@ -234,7 +234,7 @@ int SaveInspector::Dump(const fs::path& file, std::ostream& out, std::ostream& e
     return ExitOk;
 }
 
-int SaveInspector::Show(const fs::path& folder, std::ostream& out, std::ostream& err) {
+int SaveViewer::Show(const fs::path& folder, std::ostream& out, std::ostream& err) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         err << "no data folder at " << folder.string() << "\n";
