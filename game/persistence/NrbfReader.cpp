@@ -11,6 +11,23 @@ using R = NrbfRecordTypeEnum;
 using B = NrbfBinaryTypeEnum;
 using P = NrbfPrimitiveTypeEnum;
 
+// The records that start an object (a class, a string or an array), wherever they stand.
+bool IsObjectRecord(R type) {
+    switch (type) {
+    case R::ClassWithId:
+    case R::SystemClassWithMembers:
+    case R::ClassWithMembers:
+    case R::SystemClassWithMembersAndTypes:
+    case R::ClassWithMembersAndTypes:
+    case R::BinaryObjectString:
+    case R::BinaryArray:
+    case R::ArraySinglePrimitive:
+    case R::ArraySingleObject:
+    case R::ArraySingleString: return true;
+    default: return false;
+    }
+}
+
 // Bytes of a fixed-size primitive; 0 for Char and Decimal, whose size depends on the content.
 size_t FixedSize(P type) {
     switch (type) {
@@ -233,19 +250,13 @@ private:
         uint8_t type = U8("record type");
         if (Failed())
             return false;
+        if (IsObjectRecord(static_cast<R>(type))) {
+            ReadObject(static_cast<R>(type), at);
+            return false;
+        }
         switch (static_cast<R>(type)) {
         case R::MessageEnd: return true;
         case R::BinaryLibrary: ReadLibrary(at); return false;
-        case R::ClassWithId:
-        case R::SystemClassWithMembers:
-        case R::ClassWithMembers:
-        case R::SystemClassWithMembersAndTypes:
-        case R::ClassWithMembersAndTypes:
-        case R::BinaryObjectString:
-        case R::BinaryArray:
-        case R::ArraySinglePrimitive:
-        case R::ArraySingleObject:
-        case R::ArraySingleString: ReadObject(static_cast<R>(type), at); return false;
         default: RejectRecord(type, at, "outside a class or array"); return false;
         }
     }
@@ -322,6 +333,16 @@ private:
         uint8_t type = U8("record type");
         if (Failed())
             return;
+        if (IsObjectRecord(static_cast<R>(type))) {
+            // The inline object lands at the next index; the parent's slot is taken before the
+            // child's frame goes on the stack.
+            uint32_t index = uint32_t(stream.Objects.size());
+            Append(frameIndex, Reference(0, index));
+            ReadObject(static_cast<R>(type), at);
+            if (!Failed())
+                stream.Objects[stack[frameIndex].object].Values.back().Id = stream.Objects[index].Id;
+            return;
+        }
         switch (static_cast<R>(type)) {
         case R::BinaryLibrary: ReadLibrary(at); return; // a library may precede the value it serves
         case R::ObjectNull: Append(frameIndex, NrbfValue{}); return;
@@ -341,25 +362,6 @@ private:
             references.push_back(
                 {stack[frameIndex].object, stream.Objects[stack[frameIndex].object].Values.size(), at});
             Append(frameIndex, Reference(id, NrbfValue::Unresolved));
-            return;
-        }
-        case R::ClassWithId:
-        case R::SystemClassWithMembers:
-        case R::ClassWithMembers:
-        case R::SystemClassWithMembersAndTypes:
-        case R::ClassWithMembersAndTypes:
-        case R::BinaryObjectString:
-        case R::BinaryArray:
-        case R::ArraySinglePrimitive:
-        case R::ArraySingleObject:
-        case R::ArraySingleString: {
-            // The inline object lands at the next index; the parent's slot is taken before the
-            // child's frame goes on the stack.
-            uint32_t index = uint32_t(stream.Objects.size());
-            Append(frameIndex, Reference(0, index));
-            ReadObject(static_cast<R>(type), at);
-            if (!Failed())
-                stream.Objects[stack[frameIndex].object].Values.back().Id = stream.Objects[index].Id;
             return;
         }
         case R::MessageEnd: {
