@@ -34,7 +34,7 @@ constexpr int64_t DefaultScreenshotFrames = 600;
 constexpr int32_t DefaultLevel = 1;
 // A broken installation, as opposed to a usage error (2).
 constexpr int ShippedTableExitCode = 3;
-// Autoplay that did not clear its levels (game over, or out of frames).
+// Autoplay that cleared neither its levels nor the whole table (game over, or out of frames).
 constexpr int AutoplayFailedExitCode = 1;
 // Game seconds a bot may spend per level before the run counts as stuck.
 constexpr int64_t AutoplayFramesPerLevel = 60 * 60 * 5;
@@ -138,7 +138,10 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
             scene.Tick(Time::FixedStep);
         else if (!window->Frame(scene))
             break;
-        ++(limits.framesFromReady && !IsReady() ? waited : counted);
+        if (limits.framesFromReady && !IsReady())
+            ++waited;
+        else
+            ++counted;
         if (!autoplay)
             StartNewGameWhenReady(options, newGameStarted);
     }

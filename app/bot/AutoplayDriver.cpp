@@ -113,9 +113,7 @@ int AutoplayDriver::LevelsCleared() const {
     return cleared;
 }
 
-bool AutoplayDriver::Succeeded() const {
-    return LevelsCleared() >= levelsToPlay || ending == Ending::GameWon;
-}
+bool AutoplayDriver::Succeeded() const { return LevelsCleared() >= levelsToPlay || ending == Ending::GameWon; }
 
 std::string AutoplayDriver::Summary() const {
     int shapes = 0, lives = 0;
@@ -125,8 +123,8 @@ std::string AutoplayDriver::Summary() const {
         lives += result.livesLost;
         frames += result.frames;
     }
-    std::string text = "autoplay: " + std::to_string(LevelsCleared()) + " of " + std::to_string(levelsToPlay) +
-                       " levels cleared";
+    std::string text =
+        "autoplay: " + std::to_string(LevelsCleared()) + " of " + std::to_string(levelsToPlay) + " levels cleared";
     if (ending == Ending::GameWon && tableLevels < levelsToPlay)
         text += " (the table has " + std::to_string(tableLevels) + ")";
     if (ending != Ending::None)

@@ -150,8 +150,8 @@ TEST(BotTest, ASeededThreeLevelRunMatchesItsGoldenTrace) {
     AutoplayRun run = Autoplay(game, 1.0f, 3, 60 * 60 * 15, 3);
     ASSERT_EQ(run.driver->LevelsCleared(), 3) << run.driver->Summary();
     std::string trace = events.Dump();
-    EXPECT_EQ(Fnv1a64(trace), GoldenTraceHash)
-        << events.Entries().size() << " events hash to 0x" << std::hex << Fnv1a64(trace) << "; " << run.driver->Summary();
+    EXPECT_EQ(Fnv1a64(trace), GoldenTraceHash) << events.Entries().size() << " events hash to 0x" << std::hex
+                                               << Fnv1a64(trace) << "; " << run.driver->Summary();
 }
 
 } // namespace
