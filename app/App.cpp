@@ -6,6 +6,7 @@
 
 #include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -33,10 +34,33 @@ constexpr int64_t DefaultScreenshotFrames = 600;
 constexpr int32_t DefaultLevel = 1;
 // A broken installation, as opposed to a usage error (2).
 constexpr int ShippedTableExitCode = 3;
-// Autoplay that did not clear its levels (game over, or out of frames).
+// Autoplay that cleared neither its levels nor the whole table (game over, or out of frames).
 constexpr int AutoplayFailedExitCode = 1;
 // Game seconds a bot may spend per level before the run counts as stuck.
 constexpr int64_t AutoplayFramesPerLevel = 60 * 60 * 5;
+// Beyond the fetch's own time limit: the worker still falls back to the cache and posts.
+constexpr std::chrono::milliseconds StartUpFetchHoldMargin{1000};
+
+struct RunLimits {
+    /// Frames to run; 0: until the game quits.
+    int64_t frames = 0;
+    /// --frames counts every frame; the bot's own budget counts from Ready, so that waiting for
+    /// the settings never eats into its play.
+    bool framesFromReady = false;
+    /// Longest hold of fixed-step frames for the start-up fetch.
+    std::chrono::milliseconds fetchHold{0};
+};
+
+RunLimits LimitsFor(const AppOptions& options, const RemoteSettingsOptions& remoteOptions) {
+    RunLimits limits{options.frames, false, remoteOptions.timeout + StartUpFetchHoldMargin};
+    if (options.autoplay && limits.frames == 0) {
+        limits.frames = AutoplayFramesPerLevel * options.levels;
+        limits.framesFromReady = true;
+    }
+    if (!options.screenshot.empty() && limits.frames == 0)
+        limits.frames = DefaultScreenshotFrames;
+    return limits;
+}
 
 GameManager::DifficultyEnum ParseDifficulty(const std::string& name) {
     if (name == "Easy")
@@ -70,34 +94,62 @@ AutoplayDriver* AddAutoplay(Scene& scene, const AppOptions& options, int32_t see
     return driver;
 }
 
+bool IsReady() {
+    GameManager* manager = GameManager::Instance;
+    return manager && manager->GameState != GameManager::GameStateEnum::NotReady;
+}
+
+// Fixed-step frames do not follow the wall clock, so without a hold the frame in which the
+// start-up fetch's answer arrives would depend on the network and the machine's load. Held, the
+// answer is always handled in frame 1 (at most until `deadline`, after which frames go on).
+void HoldWhileStartUpFetchPending(std::chrono::steady_clock::time_point deadline) {
+    if (IsReady() || !RemoteSettings::Current().IsFetching())
+        return;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() > 0)
+        MainThread::WaitForPending(left);
+}
+
 int32_t ClockSeed() {
     auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<int32_t>(ticks ^ (ticks >> 32));
 }
 
 // Builds the game scene and runs it headless (fixed frames) or in `window`; returns the exit code.
-int RunScene(const AppOptions& options, int32_t seed, WindowRun* window) {
+// Fixed-step runs (headless, screenshots) hold for the start-up fetch; a live window keeps its
+// frames going and becomes Ready when the answer arrives.
+int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, WindowRun* window) {
     Scene scene;
     GameScene::Build(scene);
+    const auto holdDeadline = std::chrono::steady_clock::now() + limits.fetchHold;
+    const bool fixedFrames = !window || !options.screenshot.empty();
     AutoplayDriver* autoplay = options.autoplay ? AddAutoplay(scene, options, seed) : nullptr;
     if (window && !window->Attach(scene, !autoplay))
         return NoWindowExitCode;
     Application::ResetQuit();
     bool newGameStarted = false;
-    for (int64_t frame = 0; (options.frames == 0 || frame < options.frames) && !Application::IsQuitRequested();
-         ++frame) {
+    // Frames before Ready are bounded too, so that a fetch that never ends cannot spin forever.
+    int64_t counted = 0, waited = 0;
+    while ((limits.frames == 0 || (counted < limits.frames && waited < limits.frames)) &&
+           !Application::IsQuitRequested()) {
+        if (fixedFrames)
+            HoldWhileStartUpFetchPending(holdDeadline);
         if (!window)
             scene.Tick(Time::FixedStep);
         else if (!window->Frame(scene))
             break;
+        if (limits.framesFromReady && !IsReady())
+            ++waited;
+        else
+            ++counted;
         if (!autoplay)
             StartNewGameWhenReady(options, newGameStarted);
     }
     int exitCode = window ? window->Finish() : 0;
     if (autoplay) {
         std::printf("%s\n", autoplay->Summary().c_str());
-        if (exitCode == 0)
-            exitCode = autoplay->LevelsCleared() >= options.levels ? 0 : AutoplayFailedExitCode;
+        if (exitCode == 0 && !autoplay->Succeeded())
+            exitCode = AutoplayFailedExitCode;
     }
     return exitCode;
 }
@@ -165,10 +217,6 @@ int RunApp(const AppOptions& options) {
     RemoteSettings::SetCurrent(&remoteSettings);
 
     AppOptions run = options;
-    if (run.autoplay && run.frames == 0)
-        run.frames = AutoplayFramesPerLevel * run.levels;
-    if (!run.screenshot.empty() && run.frames == 0)
-        run.frames = DefaultScreenshotFrames;
     if (!run.headless && !run.autoplay && !run.level)
         run.level = DefaultLevel;
     // The window (and its GL context) must outlive the scene that draws into it.
@@ -184,7 +232,7 @@ int RunApp(const AppOptions& options) {
         }
     }
     if (exitCode == 0)
-        exitCode = RunScene(run, seed, window.get());
+        exitCode = RunScene(run, LimitsFor(run, remoteOptions), seed, window.get());
     window.reset();
     RemoteSettings::SetCurrent(nullptr);
     EventTrace::EnableLogging(false);

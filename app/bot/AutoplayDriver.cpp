@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "game/levels/EndGameController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelReferee.h"
@@ -19,6 +20,7 @@ void AutoplayDriver::OnEnable() {
     Listen(Player::onPlayerRemoveLives, &AutoplayDriver::OnPlayerRemoveLives);
     Listen(LevelReferee::onLevelSuccess, &AutoplayDriver::OnLevelSuccess);
     Listen(LevelController::onGameOver, &AutoplayDriver::OnGameOver);
+    Listen(EndGameController::onGameWon, &AutoplayDriver::OnGameWon);
 }
 
 void AutoplayDriver::Update() {
@@ -42,7 +44,7 @@ void AutoplayDriver::OnLevelShapeSuccess(LevelShape*) { ++current.shapesComplete
 void AutoplayDriver::OnPlayerRemoveLives(int32_t numLives) { current.livesLost += numLives; }
 
 void AutoplayDriver::OnLevelSuccess(Level*) {
-    if (finished)
+    if (finished || ending != Ending::None)
         return;
     current.cleared = true;
     current.frames = Time::frameCount() - levelStartFrame;
@@ -50,21 +52,42 @@ void AutoplayDriver::OnLevelSuccess(Level*) {
     Report("level " + std::to_string(current.level) + ": " + std::to_string(current.shapesCompleted) +
            " shapes completed, " + std::to_string(current.livesLost) + " lives lost, " +
            std::to_string(current.frames) + " frames");
+    if (GameWonFollows())
+        return; // OnGameWon quits once the sequence has played
     if (LevelsCleared() >= levelsToPlay)
-        Finish(true);
+        Finish();
     else
         StartSequence(PressOn());
 }
 
-void AutoplayDriver::OnGameOver(Level*) {
-    if (finished)
+bool AutoplayDriver::GameWonFollows() {
+    LevelController* controller = LevelController::Instance;
+    if (!controller || !controller->levelConfigs || !EndGameController::Instance)
+        return false;
+    int32_t rows = static_cast<int32_t>(controller->levelConfigs->Configs.size());
+    if (current.level < rows)
+        return false;
+    tableLevels = rows;
+    return true;
+}
+
+void AutoplayDriver::OnGameWon() {
+    if (finished || ending != Ending::None)
         return;
+    ending = Ending::GameWon;
+    Finish();
+}
+
+void AutoplayDriver::OnGameOver(Level*) {
+    if (finished || ending != Ending::None)
+        return;
+    ending = Ending::GameOver;
     current.frames = Time::frameCount() - levelStartFrame;
     results.push_back(current);
     Report("level " + std::to_string(current.level) + ": game over after " + std::to_string(current.shapesCompleted) +
            " shapes completed, " + std::to_string(current.livesLost) + " lives lost, " +
            std::to_string(current.frames) + " frames");
-    Finish(false);
+    StartSequence(PlayOutGameOver());
 }
 
 Sequence AutoplayDriver::PressOn() {
@@ -73,7 +96,12 @@ Sequence AutoplayDriver::PressOn() {
         LevelController::Instance->LoadNextLevel();
 }
 
-void AutoplayDriver::Finish(bool) {
+Sequence AutoplayDriver::PlayOutGameOver() {
+    co_await Wait(GameOverPlayOutSeconds);
+    Finish();
+}
+
+void AutoplayDriver::Finish() {
     finished = true;
     Application::Quit();
 }
@@ -85,6 +113,8 @@ int AutoplayDriver::LevelsCleared() const {
     return cleared;
 }
 
+bool AutoplayDriver::Succeeded() const { return LevelsCleared() >= levelsToPlay || ending == Ending::GameWon; }
+
 std::string AutoplayDriver::Summary() const {
     int shapes = 0, lives = 0;
     uint64_t frames = 0;
@@ -93,16 +123,23 @@ std::string AutoplayDriver::Summary() const {
         lives += result.livesLost;
         frames += result.frames;
     }
-    return "autoplay: " + std::to_string(LevelsCleared()) + " of " + std::to_string(levelsToPlay) +
-           " levels cleared, " + std::to_string(shapes) + " shapes completed, " + std::to_string(lives) +
-           " lives lost, " + std::to_string(frames) + " frames";
+    std::string text =
+        "autoplay: " + std::to_string(LevelsCleared()) + " of " + std::to_string(levelsToPlay) + " levels cleared";
+    if (ending == Ending::GameWon && tableLevels < levelsToPlay)
+        text += " (the table has " + std::to_string(tableLevels) + ")";
+    if (ending != Ending::None)
+        text += ending == Ending::GameWon ? ", game won" : ", game over";
+    return text + ", " + std::to_string(shapes) + " shapes completed, " + std::to_string(lives) + " lives lost, " +
+           std::to_string(frames) + " frames";
 }
 
 void AutoplayDriver::Report(const std::string& line) const {
-    if (report)
+    if (report) {
         report(line);
-    else
-        std::printf("%s\n", line.c_str());
+        return;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout); // in order with the log lines when both go to one pipe
 }
 
 } // namespace quill

@@ -1,6 +1,8 @@
 // AutoplayDriver: runs a bot through a number of levels from level 1. It starts the new game
 // once the game is ready, presses on after each cleared level as the level-cleared panel's
-// continue button does, and reports one line per level and a summary.
+// continue button does, and reports one line per level and a summary. It quits once its levels
+// are cleared, but lets an ending play out first: the game-won sequence after the table's last
+// level (also when asked for more levels than the table has), and what follows a game over.
 #pragma once
 
 #include "app/bot/Bot.h"
@@ -26,6 +28,11 @@ public:
         uint64_t frames = 0;
         bool cleared = false;
     };
+    enum class Ending { None, GameWon, GameOver };
+
+    /// Game seconds the bot stays after onGameOver, so that what follows it runs. Stands in for
+    /// the opening of the game-over panel, which the bot will wait for once the screens exist.
+    static constexpr float GameOverPlayOutSeconds = 3.0f;
 
     int levelsToPlay = 1;
     GameManager::DifficultyEnum difficulty = GameManager::DifficultyEnum::Normal;
@@ -35,9 +42,14 @@ public:
     std::function<void(const std::string&)> report;
 
     bool IsFinished() const { return finished; }
+    Ending GetEnding() const { return ending; }
     const std::vector<LevelResult>& Results() const { return results; }
     int LevelsCleared() const;
-    /// "autoplay: 10 of 10 levels cleared, 43 shapes completed, 2 lives lost, 23456 frames".
+    /// True when the bot cleared its levels, or the whole table (the game is won) when that has fewer.
+    bool Succeeded() const;
+    /// "autoplay: 10 of 10 levels cleared, 43 shapes completed, 2 lives lost, 23456 frames", with
+    /// ", game won" or ", game over" after "cleared" when the game ended, and "(the table has N)"
+    /// when the table ran out first.
     std::string Summary() const;
 
 protected:
@@ -50,13 +62,20 @@ private:
     void OnPlayerRemoveLives(int32_t numLives);
     void OnLevelSuccess(Level* level);
     void OnGameOver(Level* level);
-    void Finish(bool clearedCurrent);
+    void OnGameWon();
+    /// True when the level just cleared is the table's last, so the game-won sequence follows;
+    /// then remembers the table's length for the summary.
+    bool GameWonFollows();
+    void Finish();
     void Report(const std::string& line) const;
     Sequence PressOn();
+    Sequence PlayOutGameOver();
 
     LevelResult current;
     uint64_t levelStartFrame = 0;
     std::vector<LevelResult> results;
+    Ending ending = Ending::None;
+    int32_t tableLevels = 0; // rows of the level table, known once the table's last level is cleared
     bool started = false;
     bool finished = false;
 };

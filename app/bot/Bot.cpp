@@ -162,7 +162,9 @@ void Bot::BeginStroke() {
     segment = 0;
     along = 0.0f;
     travelled = 0.0f;
-    wobblePhase = std::uniform_real_distribution<float>(0.0f, 2.0f * Math::Pi)(random);
+    // mt19937's numbers are the same everywhere; the standard distributions differ between
+    // standard libraries, which would make a seeded run differ between builds.
+    wobblePhase = static_cast<float>(random() * (2.0 * Math::Pi / 4294967296.0));
     Finger.Press(ToScreen(path.front()));
     ToPhase(Phase::Tracing);
 }

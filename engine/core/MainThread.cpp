@@ -1,5 +1,6 @@
 #include "engine/core/MainThread.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -7,12 +8,16 @@ namespace quill {
 
 namespace {
 std::mutex queueMutex;
+std::condition_variable workQueued;
 std::vector<std::function<void()>> queued;
 } // namespace
 
 void MainThread::Post(std::function<void()> work) {
-    std::lock_guard lock(queueMutex);
-    queued.push_back(std::move(work));
+    {
+        std::lock_guard lock(queueMutex);
+        queued.push_back(std::move(work));
+    }
+    workQueued.notify_all();
 }
 
 void MainThread::RunPending() {
@@ -35,6 +40,11 @@ void MainThread::Clear() {
 bool MainThread::HasPending() {
     std::lock_guard lock(queueMutex);
     return !queued.empty();
+}
+
+bool MainThread::WaitForPending(std::chrono::milliseconds limit) {
+    std::unique_lock lock(queueMutex);
+    return workQueued.wait_for(lock, limit, [] { return !queued.empty(); });
 }
 
 } // namespace quill

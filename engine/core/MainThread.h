@@ -3,6 +3,7 @@
 // so a completion always arrives in a frame after the one that asked for it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace quill {
@@ -17,6 +18,9 @@ public:
     /// Drops queued work without running it (a fresh scene in tests starts with none).
     static void Clear();
     static bool HasPending();
+    /// Blocks the calling thread until work is queued or `limit` has passed; true when work is
+    /// queued. Lets a headless run hold its frame clock for a completion it must not miss.
+    static bool WaitForPending(std::chrono::milliseconds limit);
 };
 
 } // namespace quill

@@ -1,11 +1,14 @@
 // The quillrun program as a player or a script starts it: options, exit codes, first lines.
+#include "support/LoopbackHttpServer.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -32,6 +35,16 @@ ProgramRun RunProgram(const std::string& arguments, const std::string& environme
     return run;
 }
 
+// The "event <frame> onName(args)" lines of a run's output, in order.
+std::string EventLines(const std::string& output) {
+    std::istringstream lines(output);
+    std::string line, events;
+    while (std::getline(lines, line))
+        if (line.rfind("event ", 0) == 0)
+            events += line + "\n";
+    return events;
+}
+
 class ProgramTest : public testing::Test {
 protected:
     TempFolder data;
@@ -44,6 +57,24 @@ TEST_F(ProgramTest, HeadlessRunReachesReadyAndExitsCleanly) {
     EXPECT_NE(run.output.find("Seed 9"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("No settings loaded this session; using default values."), std::string::npos);
     EXPECT_NE(run.output.find("event 1 onGameStateReady()"), std::string::npos) << run.output;
+}
+
+TEST_F(ProgramTest, ASlowSettingsAnswerGivesTheSameHeadlessRunAsAQuickOne) {
+    // A one-level table the bot clears and wins: gameplay and the ending both use the answer.
+    const std::string settings = R"({"Level_Configs": [{"id": 1, "s": ["3,1"], "r": "o"}]})";
+    auto events = [&](std::chrono::milliseconds delay) {
+        LoopbackHttpServer server(HttpAnswer{200, settings, delay});
+        TempFolder folder;
+        ProgramRun run = RunProgram("--headless --autoplay --levels 1 --seed 4 --trace-events --settings-url " +
+                                    server.Url() + " --data-dir '" + folder.Path().string() + "'");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("New settings loaded this session"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("game won"), std::string::npos) << run.output;
+        return EventLines(run.output);
+    };
+    std::string quick = events(std::chrono::milliseconds(0));
+    EXPECT_NE(quick.find("\nevent 1 onGameStateReady()\n"), std::string::npos) << quick;
+    EXPECT_EQ(events(std::chrono::milliseconds(300)), quick);
 }
 
 TEST_F(ProgramTest, HelpAndUsageErrors) {

@@ -1,8 +1,10 @@
 // The bot plays real levels through the input layer: a skilled one clears level 1, a slow one
-// loses lives to the chaser.
+// loses lives to the chaser; the driver waits for the game's ending before it quits; a seeded
+// run plays the same game every time, in this build and in the next.
 #include "app/bot/Bot.h"
 #include "app/bot/AutoplayDriver.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/player/Player.h"
@@ -10,6 +12,9 @@
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
 
 namespace quill {
 namespace {
@@ -19,11 +24,21 @@ struct AutoplayRun {
     AutoplayDriver* driver = nullptr;
 };
 
-AutoplayRun Autoplay(GameFixture& game, float skill, int levels, int maxFrames) {
+// FNV-1a, 64 bits: a stable hash that is the same on every machine and standard library.
+uint64_t Fnv1a64(std::string_view text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : text) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+AutoplayRun Autoplay(GameFixture& game, float skill, int levels, int maxFrames, uint32_t botSeed = 7) {
     AutoplayRun run;
     GameObject* object = game.Fixture().CreateObject("Autoplay");
     Bot* bot = object->AddComponent<Bot>();
-    bot->Settings = BotSettings::ForSkill(skill, 7);
+    bot->Settings = BotSettings::ForSkill(skill, botSeed);
     game.Fixture().GetScene().GetSystem<InputSystem>()->SetSource(&bot->Finger);
     run.driver = object->AddComponent<AutoplayDriver>();
     run.driver->levelsToPlay = levels;
@@ -67,6 +82,50 @@ TEST(BotTest, ASlowBotLosesLivesToTheChaser) {
     EXPECT_LT(Player::Instance->Lives, Player::Instance->numStartingLives);
 }
 
+TEST(BotTest, TheDriverQuitsOnlyAfterTheEndingHasPlayed) {
+    // One short level: winning it is winning the game. A long closed shape with a quick chaser
+    // beats a slow bot on every life.
+    const std::string oneLevel = R"([{"id": 1, "s": ["3,1"], "r": "o"}])";
+    const std::string hardLevel = R"([{"id": 1, "s": ["8,1"], "r": "c"}])";
+    const std::string quickChaser = R"([{"id": 1, "c": "6,0.2,0.3"}])";
+    struct Case {
+        const char* name;
+        GameSettings settings;
+        float skill;
+        int levels;
+        AutoplayDriver::Ending ending;
+        const char* endingEvent;
+        int framesAfterIt;
+        const char* summary;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {"the table's last level", GameSettings{oneLevel}, 1.0f, 1, AutoplayDriver::Ending::GameWon, "onGameWon", 0,
+         "autoplay: 1 of 1 levels cleared, game won, ", true},
+        {"more levels than the table has", GameSettings{oneLevel}, 1.0f, 3, AutoplayDriver::Ending::GameWon,
+         "onGameWon", 0, "autoplay: 1 of 3 levels cleared (the table has 1), game won, ", true},
+        {"the last life lost", GameSettings{hardLevel, quickChaser}, 0.0f, 2, AutoplayDriver::Ending::GameOver,
+         "onGameOver", static_cast<int>(AutoplayDriver::GameOverPlayOutSeconds * 60),
+         "autoplay: 0 of 2 levels cleared, game over, ", false},
+    };
+    for (const Case& c : cases) {
+        GameFixture game(c.settings, 5);
+        EventRecorder events;
+        AutoplayRun run = Autoplay(game, c.skill, c.levels, 60 * 120);
+        ASSERT_TRUE(run.driver->IsFinished()) << c.name << "\n" << events.Dump();
+        EXPECT_EQ(run.driver->GetEnding(), c.ending) << c.name;
+        EXPECT_EQ(run.driver->Summary().rfind(c.summary, 0), 0u) << c.name << ": " << run.driver->Summary();
+        EXPECT_EQ(run.driver->Succeeded(), c.succeeded) << c.name;
+        ASSERT_EQ(events.Count(c.endingEvent), 1) << c.name;
+        uint64_t endingFrame = 0;
+        for (const EventRecorder::Entry& entry : events.Entries())
+            if (entry.name == c.endingEvent)
+                endingFrame = entry.frame;
+        // Wait(seconds) resumes in the first frame at or past its time: a frame either way.
+        EXPECT_NEAR(static_cast<double>(Time::frameCount() - endingFrame), c.framesAfterIt, 1.0) << c.name;
+    }
+}
+
 TEST(BotTest, TheSameSeedPlaysTheSameGame) {
     auto trace = [] {
         GameFixture game(GameSettings{}, 23);
@@ -77,6 +136,22 @@ TEST(BotTest, TheSameSeedPlaysTheSameGame) {
     std::string first = trace();
     EXPECT_GT(first.size(), 0u);
     EXPECT_EQ(first, trace());
+}
+
+// The trace holds frame numbers, event names and arguments: objects by their per-scene instance
+// number, enums by name, floats as their shortest exact text; nothing of the data folder's path,
+// the wall clock or the machine. A fresh data folder means no daily prize is due, whatever the
+// date. When a change alters gameplay on purpose, update the constant in the same commit, with a
+// message saying why.
+TEST(BotTest, ASeededThreeLevelRunMatchesItsGoldenTrace) {
+    constexpr uint64_t GoldenTraceHash = 0x0a3020f5bbd558e8ull;
+    GameFixture game(GameSettings{}, 3);
+    EventRecorder events;
+    AutoplayRun run = Autoplay(game, 1.0f, 3, 60 * 60 * 15, 3);
+    ASSERT_EQ(run.driver->LevelsCleared(), 3) << run.driver->Summary();
+    std::string trace = events.Dump();
+    EXPECT_EQ(Fnv1a64(trace), GoldenTraceHash) << events.Entries().size() << " events hash to 0x" << std::hex
+                                               << Fnv1a64(trace) << "; " << run.driver->Summary();
 }
 
 } // namespace
