@@ -71,6 +71,15 @@ void BM_HindiParagraphFirstEver(benchmark::State& state) {
 }
 BENCHMARK(BM_HindiParagraphFirstEver)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Start-up: reading and opening the game's nine font files.
+void BM_LoadGameFonts(benchmark::State& state) {
+    for (auto _ : state) {
+        TextEngine engine;
+        benchmark::DoNotOptimize(engine.HasFonts());
+    }
+}
+BENCHMARK(BM_LoadGameFonts)->Unit(benchmark::kMillisecond);
+
 void BM_HindiParagraphCached(benchmark::State& state) {
     const std::string text = HindiParagraph();
     TextLayoutResult result;

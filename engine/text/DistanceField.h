@@ -3,7 +3,7 @@
 // column). The coverage of edge pixels places the outline between pixel centres.
 #pragma once
 
-#include "engine/text/Font.h"
+#include "engine/text/GlyphBitmap.h"
 
 #include <cstdint>
 #include <vector>

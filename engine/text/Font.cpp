@@ -1,19 +1,22 @@
 #include "engine/text/Font.h"
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace quill {
 
 namespace {
 
 bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
     std::ifstream stream(file, std::ios::binary);
-    if (!stream)
+    if (error || !stream)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    return !stream.bad();
+    bytes.resize(static_cast<size_t>(size));
+    stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<size_t>(stream.gcount()) == bytes.size();
 }
 
 // The line metrics the font's designer set for horizontal text, preferring the typographic ones.

@@ -6,6 +6,8 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include "engine/text/GlyphBitmap.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,16 +21,6 @@ struct FontMetrics {
     float ascender = 0.0f;
     float descender = 0.0f;
     float lineGap = 0.0f;
-};
-
-/// A glyph rendered at the base size: a single-channel bitmap and its placement relative to the pen
-/// on the baseline, in pixels (left to the right, top upwards).
-struct GlyphBitmap {
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t left = 0;
-    int32_t top = 0;
-    std::vector<uint8_t> pixels; // width * height, top row first
 };
 
 class Font {
