@@ -291,7 +291,7 @@ TEST_F(TextEngineTest, WritesAPreviewWhenAsked) {
     const char* path = std::getenv("QUILLRUN_TEXT_PREVIEW");
     if (!path)
         GTEST_SKIP() << "set QUILLRUN_TEXT_PREVIEW to a PNG path";
-    GrayImage image{900, 1240, {}};
+    GrayImage image{900, 1460, {}};
     TextStyle heading = Style(96, TextAlignH::Center);
     heading.fontName = "Heading";
     heading.upperCase = true;
@@ -306,6 +306,8 @@ TEST_F(TextEngineTest, WritesAPreviewWhenAsked) {
     draw("अपनी उंगली से आकृति की रूपरेखा बनाएँ, पीछा करने वाले से पहले।", Style(40, TextAlignH::Center), {860, 0});
     draw("تتبع الشكل بإصبعك قبل أن يصل المطارد", Style(44, TextAlignH::Right), {860, 0});
     draw(Japanese, Style(44), {860, 0});
+    draw("لديك 3 أرواح في Level 12 الآن، حاول مرة أخرى", Style(36, TextAlignH::Right), {420, 0}); // wraps
+    draw("שלום עולם · สวัสดีชาวโลก", Style(36), {860, 0});
     draw("Ελληνικά · Русский · Straße · 17 px", Style(17), {860, 0});
     draw("Small 12 px text stays legible", Style(12), {860, 0});
     heading.fontSize = 240;
