@@ -13,13 +13,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/services/RemoteSettings.h"
-#include "game/persistence/StoredDataController.h"
 #include "game/scene/GameScene.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +41,7 @@ public:
         DataFolder::SetPath(folder.empty() ? previous : folder);
     }
     ~TemporaryDataFolder() {
+        SaveWriter::Flush();
         DataFolder::SetPath(previous);
         std::error_code ignored;
         if (!folder.empty())
@@ -55,25 +54,18 @@ private:
     std::filesystem::path folder;
 };
 
-// A save replaces the file by renaming a new one over it, so a new inode (or none, when it was
-// deleted) after a frame means that frame saved it.
+// A frame saved when it asked the writer thread for a write or a deletion.
 class SaveProbe {
 public:
     bool FrameSaved() {
-        bool saved = false;
-        for (size_t i = 0; i < files.size(); ++i) {
-            struct stat info {};
-            ino_t inode = ::stat(files[i].c_str(), &info) == 0 ? info.st_ino : 0;
-            saved |= inode != inodes[i];
-            inodes[i] = inode;
-        }
+        uint64_t requests = SaveWriter::RequestCount();
+        bool saved = requests != seen;
+        seen = requests;
         return saved;
     }
 
 private:
-    std::vector<std::filesystem::path> files = {StoredDataController::PlayerDataPath(),
-                                                StoredDataController::SavedGameDataPath()};
-    std::vector<ino_t> inodes = std::vector<ino_t>(2, 0);
+    uint64_t seen = SaveWriter::RequestCount();
 };
 
 double At(const std::vector<double>& sorted, double fraction) {

@@ -40,7 +40,7 @@ TEST_F(SaveCrashTest, APlayerFileSavedInALoopAndKilledAtRandomAlwaysDecodesToAWr
     ASSERT_TRUE(StoredDataController::SavePlayerData(NumberedRecord(0)));
     SaveWriter::Shutdown();
     std::mt19937 random(20240305);
-    std::uniform_int_distribution<int> pause(0, 4000); // microseconds before the kill
+    std::uniform_int_distribution<int> pause(0, 8000); // microseconds before the kill
     int32_t lastSeen = 0;
     int killsAfterASave = 0;
     for (int32_t round = 1; round <= 200; ++round) {
