@@ -74,19 +74,6 @@ void FlushFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-// Resolved once against the working folder of the moment, so that a later change of the working
-// folder cannot move the saves; "rel/" and "./rel" both become ".../rel".
-fs::path Absolute(fs::path path) {
-    std::error_code error;
-    fs::path absolute = fs::absolute(path, error);
-    if (error)
-        return path;
-    absolute = absolute.lexically_normal();
-    if (!absolute.has_filename() && absolute.has_relative_path())
-        absolute = absolute.parent_path();
-    return absolute;
-}
-
 // An entry of any kind, a dangling symlink included.
 bool EntryExists(const fs::path& path) {
     struct stat info {};
@@ -138,6 +125,18 @@ void DataFolder::SetPath(fs::path path) {
         Chosen().reset();
     else
         Chosen() = Absolute(std::move(path));
+}
+
+// Resolved once, so that a later change of the working folder cannot move the saves.
+fs::path DataFolder::Absolute(fs::path path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    if (error)
+        return path;
+    absolute = absolute.lexically_normal();
+    if (!absolute.has_filename() && absolute.has_relative_path())
+        absolute = absolute.parent_path(); // "rel/" names the folder "rel"
+    return absolute;
 }
 
 fs::path DataFolder::DefaultPath() {

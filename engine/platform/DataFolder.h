@@ -32,6 +32,9 @@ public:
     /// Overrides the folder (the --data-dir option, tests). A relative path is resolved against
     /// the working folder now, once; an empty one goes back to the default. Main thread only.
     static void SetPath(std::filesystem::path path);
+    /// `path` made absolute against the working folder of the moment and normalised ("./rel/"
+    /// becomes "<working folder>/rel"); unchanged when that fails. Any thread.
+    static std::filesystem::path Absolute(std::filesystem::path path);
     /// The default folder from the environment, without creating it.
     static std::filesystem::path DefaultPath();
     /// Creates the folder (0700) if missing; false with a log line when that fails.

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 
-#include <cassert>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -73,7 +72,6 @@ Writer& TheWriter() {
 }
 
 void Writer::Request(const fs::path& file, OperationEnum operation, std::string& bytes) {
-    assert(file.is_absolute() && "SaveWriter needs absolute paths");
     {
         std::lock_guard lock(mutex);
         Slot& slot = SlotFor(file);
@@ -224,18 +222,30 @@ void Writer::Report(Slot& slot, const std::optional<std::string>& failure) {
     slot.lastFailure = *failure;
 }
 
+// A relative path is resolved now: the thread must not depend on the working folder of the
+// moment it gets to the request. An absolute one is passed on as it is, without a copy.
+template <class Use>
+auto WithAbsolute(const fs::path& file, Use&& use) {
+    if (file.is_absolute())
+        return use(file);
+    return use(DataFolder::Absolute(file));
+}
+
 } // namespace
 
 void SaveWriter::Write(const fs::path& file, std::string bytes) {
-    TheWriter().Request(file, OperationEnum::Write, bytes);
+    WithAbsolute(file, [&](const fs::path& absolute) { TheWriter().Request(absolute, OperationEnum::Write, bytes); });
 }
 
 void SaveWriter::Remove(const fs::path& file) {
     std::string none;
-    TheWriter().Request(file, OperationEnum::Remove, none);
+    WithAbsolute(file, [&](const fs::path& absolute) { TheWriter().Request(absolute, OperationEnum::Remove, none); });
 }
 
-FileRead SaveWriter::Read(const fs::path& file, uintmax_t maxBytes) { return TheWriter().Read(file, maxBytes); }
+FileRead SaveWriter::Read(const fs::path& file, uintmax_t maxBytes) {
+    return WithAbsolute(file, [&](const fs::path& absolute) { return TheWriter().Read(absolute, maxBytes); });
+}
+
 void SaveWriter::Flush() { TheWriter().Flush(); }
 void SaveWriter::Shutdown() { TheWriter().Shutdown(); }
 void SaveWriter::Hold(bool held) { TheWriter().Hold(held); }

@@ -17,11 +17,11 @@ namespace quill {
 
 class SaveWriter {
 public:
-    /// Queues `bytes` to replace `file` (absolute); the folder of the file is created (0700) if
-    /// missing. Returns at once; the bytes are taken over, nothing else is allocated once the
-    /// file has been asked for before. Main thread.
+    /// Queues `bytes` to replace `file` (a relative path is resolved against the working folder
+    /// now); the folder of the file is created (0700) if missing. Returns at once; the bytes are
+    /// taken over, nothing else is allocated for an absolute path asked for before. Main thread.
     static void Write(const std::filesystem::path& file, std::string bytes);
-    /// Queues the deletion of `file` (absolute); it replaces a write that still waits.
+    /// Queues the deletion of `file`; it replaces a write that still waits.
     static void Remove(const std::filesystem::path& file);
     /// The file as it will be once the queue is written: the bytes of a waiting (or running)
     /// write, NotFound for a waiting deletion, else DataFolder::ReadFile. Main thread.

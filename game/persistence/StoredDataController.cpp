@@ -45,14 +45,6 @@ bool IsKept(const fs::path& path) {
     return std::find(kept.begin(), kept.end(), path) != kept.end();
 }
 
-fs::path Absolute(const fs::path& path) {
-    if (path.is_absolute())
-        return path;
-    std::error_code error;
-    fs::path absolute = fs::absolute(path, error); // against the working folder, not the data folder
-    return error ? path : absolute;
-}
-
 // "20240305T102030.1234567Z": the round-trip time without the separators that file names
 // handle badly.
 std::string FileNameTime() {
@@ -72,17 +64,14 @@ const fs::path& StoredDataController::SavedGameDataPath() { return InDataFolder(
 bool StoredDataController::SaveData(const fs::path& path, std::string bytes) {
     if (IsKept(path))
         return false;
-    if (path.is_absolute())
-        SaveWriter::Write(path, std::move(bytes));
-    else
-        SaveWriter::Write(Absolute(path), std::move(bytes));
+    SaveWriter::Write(path, std::move(bytes));
     return true;
 }
 
 std::optional<NrbfStream> StoredDataController::LoadData(const fs::path& path) {
     // A save killed mid-write leaves its temporary file beside the real one.
     DataFolder::RemoveStaleTemporaries(path);
-    FileRead file = SaveWriter::Read(Absolute(path), MaxFileSize);
+    FileRead file = SaveWriter::Read(path, MaxFileSize);
     if (file.Status == FileRead::StatusEnum::NotFound) {
         Log::Info("Save file not found in " + path.string());
         return std::nullopt;
@@ -101,7 +90,7 @@ std::optional<NrbfStream> StoredDataController::LoadData(const fs::path& path) {
 
 void StoredDataController::ClearDataAtPath(const fs::path& path) {
     if (!IsKept(path))
-        SaveWriter::Remove(Absolute(path));
+        SaveWriter::Remove(path);
 }
 
 void StoredDataController::ClearAllData() {
