@@ -116,6 +116,8 @@ TEST_F(PlayerTest, UnchangedLevelsAreNotWrittenButRemovingAMissingPowerUpIs) {
     EXPECT_EQ(player.CompletedLevels.size(), 1u);
 
     player.RemovePowerUp(PowerUp(PowerUpTypeEnum::SimplifyShape));
+    EXPECT_EQ(player.GetNumPowerUpsOfType(PowerUpTypeEnum::SlowAI), 2);
+    EXPECT_EQ(player.GetNumPowerUpsOfType(PowerUpTypeEnum::SimplifyShape), 0);
     SaveWriter::Flush();
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(StoredProfile().powerUps, (std::vector<int32_t>{1, 2, 1}));
