@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/config/ShippedTables.h"
 #include "game/frame/GameManager.h"
@@ -233,6 +234,7 @@ int RunApp(const AppOptions& options) {
     }
     if (exitCode == 0)
         exitCode = RunScene(run, LimitsFor(run, remoteOptions), seed, window.get());
+    SaveWriter::Flush(); // the run's last saves are on disk before the process ends
     window.reset();
     RemoteSettings::SetCurrent(nullptr);
     EventTrace::EnableLogging(false);

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/render/gl/GlRenderSystem.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/gl/PngFile.h"
@@ -93,6 +94,8 @@ bool WindowRun::Frame(Scene& scene) {
 void WindowRun::HandleBackground(bool wentToBackground, bool cameToForeground) {
     // As a phone game does: a game in play pauses in the background and plays on when it comes
     // back, if the pause was ours (a pause of the game's own stays).
+    if (wentToBackground)
+        SaveWriter::Flush(); // a phone may end a backgrounded app without notice
     GameManager* manager = GameManager::Instance;
     if (!manager)
         return;

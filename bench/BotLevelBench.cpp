@@ -1,5 +1,7 @@
 // Whole levels played by the bot at the game's own pace (one 1/60 s frame per tick), headless:
-// the cost of each frame, reported as its median and 99th percentile.
+// the cost of each frame, reported as its median and 99th percentile, and apart from it the cost
+// of the frames that saved a file (the player profile or the saved game). The run keeps its files
+// in a temporary data folder of its own.
 #include "app/bot/AutoplayDriver.h"
 #include "app/bot/Bot.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/scene/GameScene.h"
 
@@ -17,20 +21,78 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace quill {
 namespace {
 
-constexpr int LevelsPlayed = 10;
-constexpr int FrameLimit = 60 * 60 * 5 * LevelsPlayed;
+constexpr int FramesPerLevel = 60 * 60 * 5;
 
-void BM_BotPlaysLevelsOneToTen(benchmark::State& state) {
+/// A fresh temporary data folder for one run; the previous folder is back afterwards.
+class TemporaryDataFolder {
+public:
+    TemporaryDataFolder() : previous(DataFolder::Path()) {
+        char pattern[] = "/tmp/quillrun-bench-XXXXXX";
+        if (::mkdtemp(pattern))
+            folder = pattern;
+        DataFolder::SetPath(folder.empty() ? previous : folder);
+    }
+    ~TemporaryDataFolder() {
+        SaveWriter::Flush();
+        DataFolder::SetPath(previous);
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+    bool Ok() const { return !folder.empty(); }
+
+private:
+    std::filesystem::path previous;
+    std::filesystem::path folder;
+};
+
+// A frame saved when it asked the writer thread for a write or a deletion.
+class SaveProbe {
+public:
+    bool FrameSaved() {
+        uint64_t requests = SaveWriter::RequestCount();
+        bool saved = requests != seen;
+        seen = requests;
+        return saved;
+    }
+
+private:
+    uint64_t seen = SaveWriter::RequestCount();
+};
+
+double At(const std::vector<double>& sorted, double fraction) {
+    return sorted.empty() ? 0.0 : sorted[static_cast<size_t>(fraction * double(sorted.size() - 1))];
+}
+
+void Report(benchmark::State& state, std::vector<double>& micros, const std::string& prefix) {
+    std::sort(micros.begin(), micros.end());
+    state.counters[prefix + "frames"] = static_cast<double>(micros.size());
+    state.counters[prefix + "median_us"] = At(micros, 0.5);
+    state.counters[prefix + "p99_us"] = At(micros, 0.99);
+    state.counters[prefix + "max_us"] = micros.empty() ? 0.0 : micros.back();
+}
+
+void PlayLevels(benchmark::State& state, int levels) {
     Log::SetConsoleEnabled(false);
+    const int frameLimit = FramesPerLevel * levels;
     std::vector<double> frameMicros;
-    frameMicros.reserve(FrameLimit);
+    std::vector<double> saveFrameMicros;
+    frameMicros.reserve(size_t(frameLimit));
     int cleared = 0;
     for (auto _ : state) {
+        TemporaryDataFolder data;
+        if (!data.Ok()) {
+            state.SkipWithError("no temporary folder");
+            return;
+        }
         MainThread::Clear();
         Random::InitState(1);
         RemoteSettings remote;
@@ -43,28 +105,33 @@ void BM_BotPlaysLevelsOneToTen(benchmark::State& state) {
             bot->Settings = BotSettings::ForSkill(1.0f, 1);
             scene.GetSystem<InputSystem>()->SetSource(&bot->Finger);
             auto* driver = object->AddComponent<AutoplayDriver>();
-            driver->levelsToPlay = LevelsPlayed;
+            driver->levelsToPlay = levels;
             driver->report = [](const std::string&) {};
             Application::ResetQuit();
-            for (int frame = 0; frame < FrameLimit && !Application::IsQuitRequested(); ++frame) {
+            SaveProbe probe;
+            for (int frame = 0; frame < frameLimit && !Application::IsQuitRequested(); ++frame) {
                 auto start = std::chrono::steady_clock::now();
                 scene.Tick(Time::FixedStep);
                 auto end = std::chrono::steady_clock::now();
-                frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+                double micros = std::chrono::duration<double, std::micro>(end - start).count();
+                frameMicros.push_back(micros);
+                if (probe.FrameSaved())
+                    saveFrameMicros.push_back(micros);
             }
             cleared = driver->LevelsCleared();
         }
         RemoteSettings::SetCurrent(nullptr);
     }
-    std::sort(frameMicros.begin(), frameMicros.end());
-    auto at = [&](double fraction) { return frameMicros[static_cast<size_t>(fraction * (frameMicros.size() - 1))]; };
-    state.counters["frames"] = static_cast<double>(frameMicros.size());
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = frameMicros.back();
+    Report(state, frameMicros, "");
+    Report(state, saveFrameMicros, "save_");
     state.counters["levels_cleared"] = cleared;
 }
+
+void BM_BotPlaysLevelsOneToTen(benchmark::State& state) { PlayLevels(state, 10); }
 BENCHMARK(BM_BotPlaysLevelsOneToTen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BotPlaysLevelsOneTo25(benchmark::State& state) { PlayLevels(state, 25); }
+BENCHMARK(BM_BotPlaysLevelsOneTo25)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quill

@@ -1,11 +1,17 @@
 // Named scenarios for the save files: encoding and decoding a well-used profile (100 completed
-// levels, 50 power-ups) and a full atomic save of the player file (temporary file, flush to
-// disk, rename, flush of the folder) on the machine's disk.
+// levels, 50 power-ups), what a save costs the game thread (a frame in which the player earns a
+// power-up, and the hand-over of a save alone), and what one write costs the writer thread on
+// the machine's disk (temporary file, flush, rename, flush of the folder).
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/persistence/RoundTripDate.h"
 #include "game/persistence/StoredDataController.h"
 #include "game/persistence/StoredRecords.h"
+#include "game/player/Player.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace quill {
 namespace {
@@ -30,6 +37,49 @@ PlayerData WellUsedProfile() {
     data.numReviewPrompts = 1;
     return data;
 }
+
+/// A fresh temporary data folder for one scenario; the previous folder is back afterwards.
+class TemporaryDataFolder {
+public:
+    TemporaryDataFolder() : previous(DataFolder::Path()) {
+        char pattern[] = "/tmp/quillrun-bench-XXXXXX";
+        if (::mkdtemp(pattern))
+            folder = pattern;
+        DataFolder::SetPath(folder.empty() ? previous : folder / "data");
+    }
+    ~TemporaryDataFolder() {
+        SaveWriter::Flush();
+        DataFolder::SetPath(previous);
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+    bool Ok() const { return !folder.empty(); }
+
+private:
+    std::filesystem::path previous;
+    std::filesystem::path folder;
+};
+
+/// Each run is timed on its own, so that the median and the 99th percentile can be reported: a
+/// few slow ones would hide in the mean.
+class Samples {
+public:
+    void Add(std::chrono::steady_clock::time_point start) {
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    void Report(benchmark::State& state) {
+        if (micros.empty())
+            return;
+        std::sort(micros.begin(), micros.end());
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+        state.counters["max_us"] = micros.back();
+    }
+
+private:
+    std::vector<double> micros;
+};
 
 void BM_PlayerDataEncode(benchmark::State& state) {
     PlayerData data = WellUsedProfile();
@@ -54,37 +104,81 @@ void BM_PlayerDataEncodeDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerDataEncodeDecode);
 
-// Each save is timed on its own so that the median (the goal's figure) can be reported beside
-// the mean; a few slow flushes would otherwise hide in the average.
-void BM_SavePlayerFile(benchmark::State& state) {
+// One frame of a scene holding the profile, in which the player earns a power-up (or uses one,
+// every other frame): the profile is saved inside the frame, as in play. The well-used profile
+// is loaded first, so every save writes 100 levels and about 50 power-ups.
+void BM_FrameThatSavesThePlayer(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    char pattern[] = "/tmp/quillrun-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
+    TemporaryDataFolder data;
+    if (!data.Ok() || !StoredDataController::SavePlayerData(WellUsedProfile())) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    std::filesystem::path folder = pattern;
-    DataFolder::SetPath(folder / "data");
-    PlayerData data = WellUsedProfile();
-    std::vector<double> micros;
+    MainThread::Clear();
+    Scene scene;
+    Player* player = scene.CreateObject("Player")->AddComponent<Player>();
+    scene.Tick(Time::FixedStep); // loads the profile
+    Samples frames;
+    bool earn = true;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        bool saved = StoredDataController::SavePlayerData(data);
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        if (!saved)
-            state.SkipWithError("save failed");
-        data.numReviewPrompts++;
+        if (earn)
+            player->AddPowerUpOfType(PowerUpTypeEnum::FreezeAI);
+        else
+            player->RemovePowerUp(PowerUp(PowerUpTypeEnum::FreezeAI));
+        scene.Tick(Time::FixedStep);
+        frames.Add(start);
+        earn = !earn;
     }
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p95_us"] = micros[micros.size() * 95 / 100];
-    }
-    DataFolder::SetPath({});
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    frames.Report(state);
 }
-BENCHMARK(BM_SavePlayerFile)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FrameThatSavesThePlayer)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The whole save as the game thread sees it: build the record's stream and hand it over.
+void BM_SavePlayerHandOver(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    TemporaryDataFolder data;
+    if (!data.Ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    PlayerData record = WellUsedProfile();
+    Samples saves;
+    const uint64_t performedBefore = SaveWriter::PerformedCount();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        StoredDataController::SavePlayerData(record);
+        saves.Add(start);
+        record.numReviewPrompts++;
+    }
+    saves.Report(state);
+    SaveWriter::Flush();
+    // Most saves replace one that still waits: the disk sees only some of them.
+    state.counters["disk_writes"] = double(SaveWriter::PerformedCount() - performedBefore);
+}
+BENCHMARK(BM_SavePlayerHandOver)->Unit(benchmark::kMicrosecond);
+
+// What the writer thread does for each save: the full atomic replacement on disk.
+void BM_WritePlayerFileOnDisk(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    TemporaryDataFolder data;
+    if (!data.Ok() || !DataFolder::Ensure()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    PlayerData record = WellUsedProfile();
+    Samples writes;
+    for (auto _ : state) {
+        std::string bytes = record.Encode();
+        auto start = std::chrono::steady_clock::now();
+        if (DataFolder::ReplaceFile(StoredDataController::PlayerDataPath(), bytes))
+            state.SkipWithError("write failed");
+        writes.Add(start);
+        record.numReviewPrompts++;
+    }
+    writes.Report(state);
+}
+BENCHMARK(BM_WritePlayerFileOnDisk)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
 } // namespace quill

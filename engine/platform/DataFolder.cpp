@@ -74,12 +74,48 @@ void FlushFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// An entry of any kind, a dangling symlink included.
+bool EntryExists(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+constexpr int MaxAsideCopies = 999;
+
+FileRead ReadOpenFile(int fd, uintmax_t maxBytes) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return {FileRead::StatusEnum::Unreadable, {}, "cannot read it: " + ErrnoText()};
+    if (!S_ISREG(info.st_mode))
+        return {FileRead::StatusEnum::NotAFile, {}, "not a regular file"};
+    auto size = static_cast<uintmax_t>(info.st_size);
+    if (size > maxBytes)
+        return {FileRead::StatusEnum::TooLarge,
+                {},
+                std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed"};
+    FileRead read{FileRead::StatusEnum::Read, {}, {}};
+    read.Bytes.resize(size_t(size));
+    size_t done = 0;
+    while (done < read.Bytes.size()) {
+        ssize_t got = ::read(fd, read.Bytes.data() + done, read.Bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {FileRead::StatusEnum::Unreadable, {}, "cannot read it: " + ErrnoText()};
+        if (got == 0)
+            break; // it shrank meanwhile: what is there is the file
+        done += size_t(got);
+    }
+    read.Bytes.resize(done);
+    return read;
+}
+
 } // namespace
 
 const fs::path& DataFolder::Path() {
     auto& chosen = Chosen();
     if (!chosen)
-        chosen = DefaultPath();
+        chosen = Absolute(DefaultPath());
     return *chosen;
 }
 
@@ -88,7 +124,19 @@ void DataFolder::SetPath(fs::path path) {
     if (path.empty())
         Chosen().reset();
     else
-        Chosen() = std::move(path);
+        Chosen() = Absolute(std::move(path));
+}
+
+// Resolved once, so that a later change of the working folder cannot move the saves.
+fs::path DataFolder::Absolute(fs::path path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    if (error)
+        return path;
+    absolute = absolute.lexically_normal();
+    if (!absolute.has_filename() && absolute.has_relative_path())
+        absolute = absolute.parent_path(); // "rel/" names the folder "rel"
+    return absolute;
 }
 
 fs::path DataFolder::DefaultPath() {
@@ -101,49 +149,58 @@ fs::path DataFolder::DefaultPath() {
 }
 
 bool DataFolder::Ensure() {
-    const fs::path& folder = Path();
+    std::optional<std::string> failure = CreatePrivateFolder(Path());
+    if (failure)
+        Log::Error("Cannot create the data folder " + Path().string() + ": " + *failure);
+    return !failure;
+}
+
+std::optional<std::string> DataFolder::CreatePrivateFolder(const fs::path& folder) {
     std::error_code error;
     if (fs::is_directory(folder, error))
-        return true;
+        return std::nullopt;
     // Parents get the usual permissions; only the folder itself is private.
-    if (folder.has_parent_path())
+    if (folder.has_parent_path()) {
         fs::create_directories(folder.parent_path(), error);
-    std::string reason = error.message();
-    if (!error) {
-        if (::mkdir(folder.c_str(), 0700) == 0) {
-            ::chmod(folder.c_str(), 0700); // the umask may have taken bits away
-            return true;
-        }
-        int mkdirError = errno;
-        reason = std::strerror(mkdirError);
-        if (mkdirError == EEXIST && fs::is_directory(folder, error))
-            return true; // created by someone else meanwhile
+        if (error)
+            return error.message();
     }
-    Log::Error("Cannot create the data folder " + folder.string() + ": " + reason);
-    return false;
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        ::chmod(folder.c_str(), 0700); // the umask may have taken bits away
+        return std::nullopt;
+    }
+    int mkdirError = errno;
+    if (mkdirError == EEXIST && fs::is_directory(folder, error))
+        return std::nullopt; // created by someone else meanwhile
+    return std::strerror(mkdirError);
 }
 
 bool DataFolder::WriteFileAtomic(const fs::path& file, std::string_view bytes) {
     fs::path target = file.is_absolute() ? file : Path() / file;
-    fs::path temporary = target;
-    temporary += ".tmp-" + std::to_string(::getpid());
+    std::optional<std::string> failure = ReplaceFile(target, bytes);
+    if (failure)
+        Log::Error(*failure);
+    return !failure;
+}
 
+std::optional<std::string> DataFolder::ReplaceFile(const fs::path& file, std::string_view bytes) {
+    fs::path temporary = file;
+    temporary += ".tmp-" + std::to_string(::getpid());
     std::optional<std::string> failure = WriteTemporary(temporary, bytes);
-    if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0)
+    if (!failure && ::rename(temporary.c_str(), file.c_str()) != 0)
         failure = "cannot replace it: " + ErrnoText();
     if (failure) {
         ::unlink(temporary.c_str());
-        Log::Error("Cannot write " + target.string() + ": " + *failure);
-        return false;
+        return "Cannot write " + file.string() + ": " + *failure;
     }
-    FlushFolder(target.parent_path());
-    return true;
+    FlushFolder(file.parent_path());
+    return std::nullopt;
 }
 
-int DataFolder::RemoveStaleTemporaries(const std::filesystem::path& file) {
+int DataFolder::RemoveStaleTemporaries(const fs::path& file) {
     const std::string prefix = file.filename().string() + ".tmp-";
     std::error_code error;
-    std::filesystem::directory_iterator entries(file.parent_path(), error);
+    fs::directory_iterator entries(file.parent_path(), error);
     if (error)
         return 0;
     int removed = 0;
@@ -155,12 +212,48 @@ int DataFolder::RemoveStaleTemporaries(const std::filesystem::path& file) {
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
         // A running writer (this process or another instance of the game) keeps its file.
-        if (std::filesystem::exists(std::filesystem::path("/proc") / pid, error))
+        if (fs::exists(fs::path("/proc") / pid, error))
             continue;
-        if (std::filesystem::remove(entry.path(), error))
+        if (fs::remove(entry.path(), error))
             ++removed;
     }
     return removed;
+}
+
+FileRead DataFolder::ReadFile(const fs::path& file, uintmax_t maxBytes) {
+    // Non-blocking, so that a pipe put where the file should be cannot hang the open.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {FileRead::StatusEnum::NotFound, {}, {}};
+        return {FileRead::StatusEnum::Unreadable, {}, "cannot open it: " + ErrnoText()};
+    }
+    FileRead read = ReadOpenFile(fd, maxBytes);
+    ::close(fd);
+    return read;
+}
+
+bool DataFolder::IsFolder(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Result<fs::path> DataFolder::MoveAside(const fs::path& file, std::string_view suffix) {
+    const std::string base = file.string() + std::string(suffix);
+    fs::path aside = base;
+    for (int copy = 2; EntryExists(aside) && copy <= MaxAsideCopies; ++copy)
+        aside = base + "-" + std::to_string(copy);
+    if (EntryExists(aside))
+        return Result<fs::path>::Failure("every name from " + base + " to " + aside.filename().string() + " is taken");
+    if (::rename(file.c_str(), aside.c_str()) != 0)
+        return Result<fs::path>::Failure(ErrnoText());
+    return aside;
+}
+
+std::optional<std::string> DataFolder::RemoveFile(const fs::path& file) {
+    if (std::remove(file.c_str()) == 0 || errno == ENOENT)
+        return std::nullopt;
+    return "Cannot delete " + file.string() + ": " + ErrnoText();
 }
 
 } // namespace quill

@@ -57,29 +57,35 @@ void NrbfWriter::Fixed(uint64_t value, int size) {
     bytes.append(little, size_t(size));
 }
 
+void NrbfClassWriter::Push(const Member& member) {
+    assert(count < MaxMembers && "NrbfClassWriter: too many members");
+    members[count++] = member;
+}
+
 void NrbfClassWriter::Add(std::string_view name, int32_t value) {
-    members.push_back({std::string(name), MemberKindEnum::Int32, value, 0.0f, {}, {}});
+    Push({name, MemberKindEnum::Int32, value, 0.0f, {}, {}});
 }
 
 void NrbfClassWriter::Add(std::string_view name, float value) {
-    members.push_back({std::string(name), MemberKindEnum::Single, 0, value, {}, {}});
+    Push({name, MemberKindEnum::Single, 0, value, {}, {}});
 }
 
 void NrbfClassWriter::Add(std::string_view name, const std::optional<std::string>& value) {
     if (value)
-        members.push_back({std::string(name), MemberKindEnum::String, 0, 0.0f, *value, {}});
+        Push({name, MemberKindEnum::String, 0, 0.0f, *value, {}});
     else
-        members.push_back({std::string(name), MemberKindEnum::NullString, 0, 0.0f, {}, {}});
+        Push({name, MemberKindEnum::NullString, 0, 0.0f, {}, {}});
 }
 
 void NrbfClassWriter::Add(std::string_view name, std::span<const int32_t> values) {
-    members.push_back({std::string(name), MemberKindEnum::Int32Array, 0, 0.0f, {}, {values.begin(), values.end()}});
+    Push({name, MemberKindEnum::Int32Array, 0, 0.0f, {}, values});
 }
 
 std::string NrbfClassWriter::Finish() const {
     NrbfWriter out;
+    // Enough for every record and length prefix, so the stream is one allocation.
     size_t size = 128 + className.size() + LibraryName.size();
-    for (const Member& member : members)
+    for (const Member& member : Members())
         size += 32 + member.name.size() + member.text.size() + 4 * member.array.size();
     out.Reserve(size);
     out.Record(R::SerializedStreamHeader);
@@ -100,15 +106,15 @@ void NrbfClassWriter::WriteClassRecord(NrbfWriter& out) const {
     out.Record(R::ClassWithMembersAndTypes);
     out.Int32(rootId);
     out.String(className);
-    out.Int32(int32_t(members.size()));
-    for (const Member& member : members)
+    out.Int32(int32_t(count));
+    for (const Member& member : Members())
         out.String(member.name);
-    for (const Member& member : members) {
+    for (const Member& member : Members()) {
         bool primitive = member.kind == MemberKindEnum::Int32 || member.kind == MemberKindEnum::Single;
         bool array = member.kind == MemberKindEnum::Int32Array;
         out.Byte(uint8_t(primitive ? B::Primitive : array ? B::PrimitiveArray : B::String));
     }
-    for (const Member& member : members) {
+    for (const Member& member : Members()) {
         if (member.kind == MemberKindEnum::Int32 || member.kind == MemberKindEnum::Int32Array)
             out.Byte(uint8_t(P::Int32));
         else if (member.kind == MemberKindEnum::Single)
@@ -119,8 +125,9 @@ void NrbfClassWriter::WriteClassRecord(NrbfWriter& out) const {
 
 void NrbfClassWriter::WriteValues(NrbfWriter& out) const {
     int32_t nextId = firstObjectId;
-    std::vector<std::pair<int32_t, const std::vector<int32_t>*>> arrays;
-    for (const Member& member : members) {
+    // The arrays follow the class record in the order they were referenced, with the ids the
+    // references gave them: the next ids after the strings and arrays met before.
+    for (const Member& member : Members()) {
         switch (member.kind) {
         case MemberKindEnum::Int32: out.Int32(member.int32); break;
         case MemberKindEnum::Single: out.Single(member.single); break;
@@ -132,17 +139,21 @@ void NrbfClassWriter::WriteValues(NrbfWriter& out) const {
             break;
         case MemberKindEnum::Int32Array:
             out.Record(R::MemberReference);
-            out.Int32(nextId);
-            arrays.emplace_back(nextId++, &member.array);
+            out.Int32(nextId++);
             break;
         }
     }
-    for (const auto& [id, values] : arrays) {
+    nextId = firstObjectId;
+    for (const Member& member : Members()) {
+        if (member.kind == MemberKindEnum::String)
+            ++nextId;
+        if (member.kind != MemberKindEnum::Int32Array)
+            continue;
         out.Record(R::ArraySinglePrimitive);
-        out.Int32(id);
-        out.Int32(int32_t(values->size()));
+        out.Int32(nextId++);
+        out.Int32(int32_t(member.array.size()));
         out.Byte(uint8_t(P::Int32));
-        out.Int32s(*values);
+        out.Int32s(member.array);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/persistence/Nrbf.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -45,17 +46,22 @@ class NrbfClassWriter {
 public:
     /// The name written in the BinaryLibrary record: the game's own code library.
     static constexpr std::string_view LibraryName = "Quillrun, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    /// More members than any record of ours has.
+    static constexpr size_t MaxMembers = 16;
 
     /// A root class `className` (written without namespace).
     explicit NrbfClassWriter(std::string_view className) : className(className) {}
 
-    // Members in stream order; names and values are copied.
+    // Members in stream order, at most MaxMembers. Names, texts and arrays are referenced, not
+    // copied (a save allocates only its bytes): they must outlive Finish().
     void Add(std::string_view name, int32_t value);
     void Add(std::string_view name, float value);
     /// A String member; none is written as a null.
     void Add(std::string_view name, const std::optional<std::string>& value);
+    void Add(std::string_view name, std::optional<std::string>&&) = delete;
     void Add(std::string_view name, std::span<const int32_t> values);
     void Add(std::string_view name, const std::vector<int32_t>& values) { Add(name, std::span<const int32_t>(values)); }
+    void Add(std::string_view name, std::vector<int32_t>&&) = delete;
 
     /// The whole stream.
     std::string Finish() const;
@@ -63,19 +69,22 @@ public:
 private:
     enum class MemberKindEnum : uint8_t { Int32, Single, String, NullString, Int32Array };
     struct Member {
-        std::string name;
-        MemberKindEnum kind;
+        std::string_view name;
+        MemberKindEnum kind = MemberKindEnum::Int32;
         int32_t int32 = 0;
         float single = 0.0f;
-        std::string text;
-        std::vector<int32_t> array;
+        std::string_view text;
+        std::span<const int32_t> array;
     };
 
+    void Push(const Member& member);
+    std::span<const Member> Members() const { return {members.data(), count}; }
     void WriteClassRecord(NrbfWriter& out) const;
     void WriteValues(NrbfWriter& out) const;
 
-    std::string className;
-    std::vector<Member> members;
+    std::string_view className;
+    std::array<Member, MaxMembers> members{};
+    size_t count = 0;
 };
 
 } // namespace quill

@@ -110,10 +110,16 @@ Result<RoundTripDate> RoundTripDate::FromParts(int year, int month, int day, int
 }
 
 std::string RoundTripDate::ToRoundTripString() const {
+    std::string text;
+    WriteRoundTripString(text);
+    return text;
+}
+
+void RoundTripDate::WriteRoundTripString(std::string& text) const {
     CivilDate date = FromDayNumber(ticks / TicksPerDay);
     int64_t ofDay = ticks % TicksPerDay;
     int64_t seconds = ofDay / TicksPerSecond;
-    std::string text;
+    text.clear();
     text.reserve(28);
     AppendDigits(text, date.year, 4), text += '-', AppendDigits(text, date.month, 2), text += '-';
     AppendDigits(text, date.day, 2), text += 'T', AppendDigits(text, seconds / 3600, 2), text += ':';
@@ -121,7 +127,6 @@ std::string RoundTripDate::ToRoundTripString() const {
     AppendDigits(text, ofDay % TicksPerSecond, 7);
     if (kind == KindEnum::Utc)
         text += 'Z';
-    return text;
 }
 
 Result<RoundTripDate> RoundTripDate::Parse(std::string_view text) {

@@ -39,6 +39,8 @@ public:
     /// "2024-03-05T10:20:30.1234567Z" (UTC) or without the "Z" (unspecified), always seven
     /// fractional digits.
     std::string ToRoundTripString() const;
+    /// The same text into `text`, reusing its storage.
+    void WriteRoundTripString(std::string& text) const;
     /// Reads the round-trip text back. The fraction may have one to seven digits or be absent; a
     /// "Z" gives a UTC date, no suffix an unspecified one, and an offset "+hh:mm" names an instant
     /// that is converted to UTC. Anything else is a failure with the reason.

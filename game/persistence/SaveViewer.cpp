@@ -1,14 +1,13 @@
 #include "game/persistence/SaveViewer.h"
 
+#include "engine/platform/DataFolder.h"
 #include "game/persistence/NrbfReader.h"
 #include "game/persistence/RoundTripDate.h"
 #include "game/persistence/StoredDataController.h"
 #include "game/persistence/StoredRecords.h"
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <unordered_set>
 
 namespace quill {
@@ -19,19 +18,16 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 using P = NrbfPrimitiveTypeEnum;
 
+Result<std::string> BytesOf(const fs::path& path, FileRead file) {
+    if (file.Status == FileRead::StatusEnum::Read)
+        return std::move(file.Bytes);
+    if (file.Status == FileRead::StatusEnum::NotFound)
+        return Result<std::string>::Failure("cannot read " + path.string() + ": no such file");
+    return Result<std::string>::Failure("cannot read " + path.string() + ": " + file.Reason);
+}
+
 Result<std::string> ReadFile(const fs::path& path) {
-    std::error_code error;
-    uintmax_t size = fs::file_size(path, error);
-    if (error)
-        return Result<std::string>::Failure("cannot read " + path.string() + ": " + error.message());
-    if (size > StoredDataController::MaxFileSize)
-        return Result<std::string>::Failure(path.string() + " is too large for a save file");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in)
-        return Result<std::string>::Failure("cannot read " + path.string());
-    return std::move(bytes).str();
+    return BytesOf(path, DataFolder::ReadFile(path, StoredDataController::MaxFileSize));
 }
 
 std::string Utf8(uint32_t codePoint) {
@@ -183,10 +179,10 @@ Json RecordToJson(const Record& record) {
 template <class Record>
 Json ShowFile(const fs::path& folder, std::string_view name, std::ostream& err, bool& allGood) {
     fs::path path = folder.string() + std::string(name);
-    std::error_code error;
-    if (!fs::exists(path, error) && !error)
+    FileRead file = DataFolder::ReadFile(path, StoredDataController::MaxFileSize);
+    if (file.Status == FileRead::StatusEnum::NotFound)
         return nullptr;
-    auto bytes = ReadFile(path);
+    auto bytes = BytesOf(path, std::move(file));
     auto record = bytes ? Record::Decode(*bytes) : Result<Record>::Failure(bytes.Error());
     if (record)
         return RecordToJson(*record);
@@ -235,8 +231,7 @@ int SaveViewer::Dump(const fs::path& file, std::ostream& out, std::ostream& err)
 }
 
 int SaveViewer::Show(const fs::path& folder, std::ostream& out, std::ostream& err) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) {
+    if (!DataFolder::IsFolder(folder)) {
         err << "no data folder at " << folder.string() << "\n";
         return ExitBadFile;
     }

@@ -2,20 +2,48 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/persistence/NrbfReader.h"
 #include "game/persistence/RoundTripDate.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <array>
+#include <vector>
 
 namespace quill {
 
 namespace {
 
 namespace fs = std::filesystem;
+using C = StoredDataController;
 
-fs::path InDataFolder(std::string_view file) { return fs::path(DataFolder::Path().string() + std::string(file)); }
+enum FileIndex : size_t { PlayerFile, MusicFile, SFXFile, AchievementFile, SavedGameFile, FileCount };
+
+// A save must not allocate its path: the five are joined once per data folder.
+const fs::path& InDataFolder(FileIndex index) {
+    static constexpr std::array<std::string_view, FileCount> names = {
+        C::PlayerDataFile, C::MusicDataFile, C::SFXDataFile, C::AchievementDataFile, C::SavedGameDataFile};
+    static std::optional<std::string> folder;
+    static std::array<fs::path, FileCount> paths;
+    const std::string& current = DataFolder::Path().native();
+    if (!folder || *folder != current) {
+        folder = current;
+        for (size_t i = 0; i < FileCount; ++i)
+            paths[i] = fs::path(current + std::string(names[i]));
+    }
+    return paths[index];
+}
+
+// Files that could be neither read nor moved aside: what they hold may be all the player has.
+std::vector<fs::path>& KeptFiles() {
+    static std::vector<fs::path> kept;
+    return kept;
+}
+
+bool IsKept(const fs::path& path) {
+    const auto& kept = KeptFiles();
+    return std::find(kept.begin(), kept.end(), path) != kept.end();
+}
 
 // "20240305T102030.1234567Z": the round-trip time without the separators that file names
 // handle badly.
@@ -25,61 +53,34 @@ std::string FileNameTime() {
     return time;
 }
 
-std::optional<std::string> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(bytes).str();
-}
-
 } // namespace
 
-fs::path StoredDataController::PlayerDataPath() { return InDataFolder(PlayerDataFile); }
-fs::path StoredDataController::MusicDataPath() { return InDataFolder(MusicDataFile); }
-fs::path StoredDataController::SFXDataPath() { return InDataFolder(SFXDataFile); }
-fs::path StoredDataController::AchievementDataPath() { return InDataFolder(AchievementDataFile); }
-fs::path StoredDataController::SavedGameDataPath() { return InDataFolder(SavedGameDataFile); }
+const fs::path& StoredDataController::PlayerDataPath() { return InDataFolder(PlayerFile); }
+const fs::path& StoredDataController::MusicDataPath() { return InDataFolder(MusicFile); }
+const fs::path& StoredDataController::SFXDataPath() { return InDataFolder(SFXFile); }
+const fs::path& StoredDataController::AchievementDataPath() { return InDataFolder(AchievementFile); }
+const fs::path& StoredDataController::SavedGameDataPath() { return InDataFolder(SavedGameFile); }
 
-bool StoredDataController::SaveData(const fs::path& path, std::string_view bytes) {
-    if (!DataFolder::Ensure())
+bool StoredDataController::SaveData(const fs::path& path, std::string bytes) {
+    if (IsKept(path))
         return false;
-    std::error_code error;
-    fs::path target = fs::absolute(path, error); // a relative path is not re-based on the folder
-    return DataFolder::WriteFileAtomic(error ? path : target, bytes);
+    SaveWriter::Write(path, std::move(bytes));
+    return true;
 }
 
 std::optional<NrbfStream> StoredDataController::LoadData(const fs::path& path) {
     // A save killed mid-write leaves its temporary file beside the real one.
     DataFolder::RemoveStaleTemporaries(path);
-    std::error_code error;
-    fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
+    FileRead file = SaveWriter::Read(path, MaxFileSize);
+    if (file.Status == FileRead::StatusEnum::NotFound) {
         Log::Info("Save file not found in " + path.string());
         return std::nullopt;
     }
-    if (error) {
-        Log::Error("Cannot read save file " + path.string() + ": " + error.message());
+    if (file.Status != FileRead::StatusEnum::Read) {
+        MoveAside(path, file.Reason);
         return std::nullopt;
     }
-    if (status.type() != fs::file_type::regular) {
-        MoveAside(path, "not a regular file");
-        return std::nullopt;
-    }
-    uintmax_t size = fs::file_size(path, error);
-    if (!error && size > MaxFileSize) {
-        MoveAside(path, std::to_string(size) + " bytes is too large for a save file");
-        return std::nullopt;
-    }
-    std::optional<std::string> bytes = ReadAll(path);
-    if (!bytes) {
-        Log::Error("Cannot read save file " + path.string());
-        return std::nullopt;
-    }
-    auto stream = NrbfReader::Decode(*bytes);
+    auto stream = NrbfReader::Decode(file.Bytes);
     if (!stream) {
         MoveAside(path, stream.Error());
         return std::nullopt;
@@ -88,10 +89,8 @@ std::optional<NrbfStream> StoredDataController::LoadData(const fs::path& path) {
 }
 
 void StoredDataController::ClearDataAtPath(const fs::path& path) {
-    std::error_code error;
-    fs::remove(path, error);
-    if (error)
-        Log::Error("Cannot delete save file " + path.string() + ": " + error.message());
+    if (!IsKept(path))
+        SaveWriter::Remove(path);
 }
 
 void StoredDataController::ClearAllData() {
@@ -101,23 +100,19 @@ void StoredDataController::ClearAllData() {
 }
 
 std::optional<fs::path> StoredDataController::MoveAside(const fs::path& path, std::string_view reason) {
-    std::string base = path.string() + ".corrupt-" + FileNameTime();
-    fs::path aside = base;
-    std::error_code error;
-    // Never rename over an earlier copy: each one may be the only trace of the player's data.
-    for (int copy = 2; fs::exists(aside, error) && copy < 1000; ++copy)
-        aside = base + "-" + std::to_string(copy);
-    if (!fs::exists(aside, error))
-        fs::rename(path, aside, error);
-    else
-        error = std::make_error_code(std::errc::file_exists);
+    // A save of this file may still be on its way; what is set aside must be what the disk holds.
+    SaveWriter::Flush();
+    Result<fs::path> aside = DataFolder::MoveAside(path, ".corrupt-" + FileNameTime());
     std::string line = "Save file " + path.string() + " is unusable (" + std::string(reason) + "); ";
-    if (error) {
-        Log::Error(line + "could not move it aside: " + error.message());
+    if (!aside) {
+        if (!IsKept(path))
+            KeptFiles().push_back(path);
+        Log::Error(line + "could not move it aside (" + aside.Error() +
+                   "), so it is kept as it is and this run does not save over it");
         return std::nullopt;
     }
-    Log::Error(line + "moved it to " + aside.string());
-    return aside;
+    Log::Error(line + "moved it to " + aside->string());
+    return *aside;
 }
 
 template <class Record>

@@ -1,9 +1,11 @@
-// StoredDataController: the game's five local files, one record each, in the data folder. Every
-// save writes a temporary file beside the old one, flushes it and renames it over, so a crash
-// leaves the old or the new file, never a torn one. A file that cannot be decoded, or that holds
-// another record, loads as none and is first moved aside ("player.data.corrupt-<UTC time>") so
-// that the next save does not destroy what the player had. All operations are static; main
-// thread only.
+// StoredDataController: the game's five local files, one record each, in the data folder. A save
+// hands its encoded bytes to SaveWriter and returns; the writer thread puts them in a temporary
+// file beside the old one, flushes it and renames it over, so a crash leaves the old or the new
+// file, never a torn one, and a load sees a save that is still waiting. A file that cannot be
+// read or decoded, or that holds another record, loads as none and is first moved aside
+// ("player.data.corrupt-<UTC time>") so that the next save does not destroy what the player had;
+// when even that fails it stays as it is and this run does not save over it. All operations are
+// static; main thread only.
 #pragma once
 
 #include "engine/core/SingleInstance.h"
@@ -12,6 +14,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quill {
@@ -26,21 +29,25 @@ public:
     /// Larger files are not records of ours (they are a few hundred bytes) and are moved aside.
     static constexpr uintmax_t MaxFileSize = 16u << 20;
 
-    /// The data folder followed by the file name.
-    static std::filesystem::path PlayerDataPath();
-    static std::filesystem::path MusicDataPath();
-    static std::filesystem::path SFXDataPath();
-    static std::filesystem::path AchievementDataPath();
-    static std::filesystem::path SavedGameDataPath();
+    /// The data folder followed by the file name; computed once per data folder, valid until the
+    /// folder changes.
+    static const std::filesystem::path& PlayerDataPath();
+    static const std::filesystem::path& MusicDataPath();
+    static const std::filesystem::path& SFXDataPath();
+    static const std::filesystem::path& AchievementDataPath();
+    static const std::filesystem::path& SavedGameDataPath();
 
-    /// Replaces the file at `path` with `bytes` atomically, creating the data folder (user-only
-    /// permissions) if needed. False with a log line when it could not be written; the old file
-    /// is then untouched.
-    static bool SaveData(const std::filesystem::path& path, std::string_view bytes);
-    /// The decoded stream in the file. None when there is no file (logs "Save file not found in "
-    /// and the path) or when it cannot be decoded (moved aside, one log line).
+    /// Queues `bytes` to replace the file at `path` atomically (SaveWriter), creating the data
+    /// folder (user-only permissions) if needed; a write that fails later is logged by the
+    /// writer and leaves the old file untouched. False, and nothing queued, for a file that this
+    /// run keeps as it is (see LoadData).
+    static bool SaveData(const std::filesystem::path& path, std::string bytes);
+    /// The decoded stream in the file, or in a save of it that is still waiting. None when there
+    /// is no file (logs "Save file not found in " and the path), and when it cannot be read or
+    /// decoded: it is then moved aside (one log line), or, if that fails too, kept and never
+    /// saved over or deleted in this run (one log line).
     static std::optional<NrbfStream> LoadData(const std::filesystem::path& path);
-    /// Deletes the file if it exists.
+    /// Queues the deletion of the file, if it exists (not of one that this run keeps).
     static void ClearDataAtPath(const std::filesystem::path& path);
     /// Deletes the player, effects and music files (the achievement and saved-game files stay).
     static void ClearAllData();
@@ -67,7 +74,8 @@ public:
     static void ClearSavedGameData();
 
     /// Moves an unusable file to "<path>.corrupt-<UTC time>" and logs one line with `reason`.
-    /// Returns the new path, or none when it could not be moved (also logged, same line).
+    /// Returns the new path, or none when it could not be moved: the file is then kept as it is
+    /// and SaveData and ClearDataAtPath leave it alone for the rest of the run (same line).
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view reason);
 
 private:

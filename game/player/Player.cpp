@@ -29,7 +29,34 @@ RoundTripDate ParseStoredDate(const std::optional<std::string>& text, const char
     return *date;
 }
 
+// The text in `text`, made only when there is none: emplace would drop the storage to reuse.
+std::string& KeptText(std::optional<std::string>& text) {
+    if (!text)
+        text.emplace();
+    return *text;
+}
+
 } // namespace
+
+int32_t PowerUpInventory::Count(PowerUpTypeEnum type) const {
+    return Index(type) < counts.size() ? counts[Index(type)] : 0;
+}
+
+void PowerUpInventory::Add(PowerUpTypeEnum type) {
+    entries.push_back(static_cast<int32_t>(type));
+    if (Index(type) < counts.size())
+        ++counts[Index(type)];
+}
+
+bool PowerUpInventory::RemoveFirst(PowerUpTypeEnum type) {
+    auto owned = std::find(entries.begin(), entries.end(), static_cast<int32_t>(type));
+    if (owned == entries.end())
+        return false;
+    entries.erase(owned);
+    if (Index(type) < counts.size())
+        --counts[Index(type)];
+    return true;
+}
 
 void Player::Awake() { Lives = numStartingLives; }
 
@@ -79,7 +106,7 @@ bool Player::RemoveCompletedLevel(int32_t levelID) {
 }
 
 void Player::AddPowerUp(const PowerUp& powerUp) {
-    PowerUps.push_back(powerUp.PowerUpType);
+    PowerUps.Add(powerUp.PowerUpType);
     SavePlayerData();
     onAddedPowerUp.Raise(powerUp.PowerUpType);
 }
@@ -87,15 +114,11 @@ void Player::AddPowerUp(const PowerUp& powerUp) {
 void Player::AddPowerUpOfType(PowerUpTypeEnum powerUpType) { AddPowerUp(PowerUp(powerUpType)); }
 
 void Player::RemovePowerUp(const PowerUp& powerUp) {
-    auto owned = std::find(PowerUps.begin(), PowerUps.end(), powerUp.PowerUpType);
-    if (owned != PowerUps.end())
-        PowerUps.erase(owned);
+    PowerUps.RemoveFirst(powerUp.PowerUpType);
     SavePlayerData();
 }
 
-int32_t Player::GetNumPowerUpsOfType(PowerUpTypeEnum powerUpType) const {
-    return static_cast<int32_t>(std::count(PowerUps.begin(), PowerUps.end(), powerUpType));
-}
+int32_t Player::GetNumPowerUpsOfType(PowerUpTypeEnum powerUpType) const { return PowerUps.Count(powerUpType); }
 
 bool Player::HasEarnedDailyPowerUp() {
     if (LastEarnedPowerUpPrize.IsMinValue()) {
@@ -121,17 +144,25 @@ void Player::LogReviewPrompt() {
 
 PlayerData Player::ToPlayerData() const {
     PlayerData data;
-    data.numLives = Lives;
-    data.completedLevels.assign(CompletedLevels.begin(), CompletedLevels.end());
-    for (PowerUpTypeEnum type : PowerUps)
-        data.powerUps.push_back(static_cast<int32_t>(type));
-    data.lastEarnedPowerUpPrize = LastEarnedPowerUpPrize.ToRoundTripString();
-    data.lastReviewPrompt = LastReviewPrompt.ToRoundTripString();
-    data.numReviewPrompts = NumReviewPrompts;
+    FillRecord(data);
     return data;
 }
 
-void Player::SavePlayerData() { StoredDataController::SavePlayerData(ToPlayerData()); }
+// Assigns into the record's existing storage, so that refilling the kept record allocates
+// nothing once it has grown to the profile's size.
+void Player::FillRecord(PlayerData& data) const {
+    data.numLives = Lives;
+    data.completedLevels.assign(CompletedLevels.begin(), CompletedLevels.end());
+    data.powerUps = PowerUps.Stored();
+    LastEarnedPowerUpPrize.WriteRoundTripString(KeptText(data.lastEarnedPowerUpPrize));
+    LastReviewPrompt.WriteRoundTripString(KeptText(data.lastReviewPrompt));
+    data.numReviewPrompts = NumReviewPrompts;
+}
+
+void Player::SavePlayerData() {
+    FillRecord(savedRecord);
+    StoredDataController::SavePlayerData(savedRecord);
+}
 
 void Player::LoadPlayerData() {
     if (std::optional<PlayerData> data = StoredDataController::LoadPlayerData())
@@ -144,7 +175,7 @@ void Player::ApplyPlayerData(const PlayerData& data) {
     int32_t unknown = 0;
     for (int32_t type : data.powerUps) {
         if (PowerUp::IsKnownType(type))
-            PowerUps.push_back(static_cast<PowerUpTypeEnum>(type));
+            PowerUps.Add(static_cast<PowerUpTypeEnum>(type));
         else
             ++unknown;
     }

@@ -10,6 +10,7 @@
 #include "game/persistence/StoredRecords.h"
 #include "game/player/PowerUp.h"
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -17,6 +18,30 @@
 namespace quill {
 
 class Level;
+
+/// The power-up inventory: one entry per owned power-up, in the order they were added, held in
+/// the form the player file stores (the PowerUpTypeEnum values), with a count per type beside it
+/// so that the slots' per-frame questions do not walk the list.
+class PowerUpInventory {
+public:
+    size_t size() const { return entries.size(); }
+    bool empty() const { return entries.empty(); }
+    PowerUpTypeEnum operator[](size_t index) const { return static_cast<PowerUpTypeEnum>(entries[index]); }
+    /// How many entries have that type.
+    int32_t Count(PowerUpTypeEnum type) const;
+    /// The entries as the player file stores them.
+    const std::vector<int32_t>& Stored() const { return entries; }
+
+private:
+    friend class Player;
+    void Add(PowerUpTypeEnum type);
+    /// Removes the first entry of that type; false when there is none.
+    bool RemoveFirst(PowerUpTypeEnum type);
+    static size_t Index(PowerUpTypeEnum type) { return static_cast<size_t>(type); }
+
+    std::vector<int32_t> entries;
+    std::array<int32_t, 4> counts{}; // by type value, None included
+};
 
 class Player : public SingleInstance<Player> {
 public:
@@ -40,7 +65,7 @@ public:
     int32_t Lives = 3;
     std::set<int32_t> CompletedLevels;
     /// One entry per owned power-up, in the order they were added.
-    std::vector<PowerUpTypeEnum> PowerUps;
+    PowerUpInventory PowerUps;
     /// When the daily prize clock was last stamped; the minimum value means never.
     RoundTripDate LastEarnedPowerUpPrize;
     /// Whole days between daily prizes.
@@ -87,6 +112,10 @@ private:
     void OnPowerUpEarned(PowerUp* powerUp);
     void OnPowerUpUsed(PowerUp* powerUp);
     void ApplyPlayerData(const PlayerData& data);
+    void FillRecord(PlayerData& data) const;
+
+    /// The record of the last save, kept so that the next one reuses its storage.
+    PlayerData savedRecord;
 };
 
 } // namespace quill

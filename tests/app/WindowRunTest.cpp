@@ -1,8 +1,12 @@
-// The windowed run loop, offscreen: a phone game's pause when it goes to the background, and the
-// window's close. Window events are injected through SDL's own queue.
+// The windowed run loop, offscreen: a phone game's pause when it goes to the background (with its
+// saves on disk), and the window's close. Window events are injected through SDL's own queue.
 #include "app/WindowRun.h"
 
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveWriter.h"
 #include "engine/render/gl/GlRenderSystem.h"
+#include "game/persistence/StoredDataController.h"
+#include "game/player/Player.h"
 #include "support/GameFixture.h"
 
 #include <SDL.h>
@@ -34,9 +38,17 @@ TEST(WindowRunTest, TheBackgroundPausesAGameInPlayUntilItComesBackAndTheWindowCl
     GameManager* manager = GameManager::Instance;
     ASSERT_TRUE(game.StepUntil([&] { return manager->IsPlaying(); }));
 
+    // A phone may end an app in the background without notice: what the game saved is on disk
+    // once the pause frame has run, even with the writer held back until then.
+    SaveWriter::Hold(true);
+    Player::Instance->AddPowerUpOfType(PowerUpTypeEnum::FreezeAI);
+    const PlayerData saved = Player::Instance->ToPlayerData();
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     ASSERT_TRUE(window->Frame(scene));
     EXPECT_TRUE(manager->IsPaused());
+    FileRead onDisk = DataFolder::ReadFile(StoredDataController::PlayerDataPath(), StoredDataController::MaxFileSize);
+    ASSERT_EQ(onDisk.Status, FileRead::StatusEnum::Read);
+    EXPECT_EQ(PlayerData::Decode(onDisk.Bytes).Value(), saved);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     ASSERT_TRUE(window->Frame(scene));
     EXPECT_TRUE(manager->IsPlaying());

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/scene/GameScene.h"
 
 #include <atomic>
@@ -47,6 +48,7 @@ SceneFixture::~SceneFixture() {
     RemoteSettings::SetCurrent(nullptr);
     remote.reset();
     MainThread::Clear();
+    SaveWriter::Flush(); // a save still on its way would bring the folder back
     if (!ownsDataDir)
         return;
     std::error_code ignored;

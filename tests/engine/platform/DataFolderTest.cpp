@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quill {
@@ -124,6 +125,70 @@ TEST_F(DataFolderTest, WriteFileAtomicFailureKeepsTheOldFileAndRemovesTheTempora
 
     EXPECT_FALSE(DataFolder::WriteFileAtomic(root / "missing" / "player.data", "new"));
     EXPECT_EQ(log.Count("Cannot write "), 2);
+}
+
+TEST_F(DataFolderTest, ARelativeFolderIsResolvedOnceAndCanBeCreated) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(root);
+    const fs::path here = fs::current_path();
+    DataFolder::SetPath("rel1");
+    EXPECT_EQ(DataFolder::Path(), here / "rel1");
+    EXPECT_TRUE(DataFolder::Ensure());
+    EXPECT_TRUE(fs::is_directory(here / "rel1"));
+
+    DataFolder::SetPath("./rel2/");
+    EXPECT_EQ(DataFolder::Path(), here / "rel2");
+    fs::current_path(here / "rel1"); // a later change of working folder does not move it
+    EXPECT_EQ(DataFolder::Path(), here / "rel2");
+    EXPECT_TRUE(DataFolder::Ensure());
+    EXPECT_TRUE(fs::is_directory(here / "rel2"));
+    fs::current_path(previous);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(DataFolderTest, ReadFileTellsAMissingFileFromOneThatCannotBeRead) {
+    using Status = FileRead::StatusEnum;
+    std::ofstream(root / "file") << "12345";
+    fs::create_directory(root / "folder");
+    fs::create_symlink("loop", root / "loop");
+    fs::create_symlink("nowhere", root / "dangling");
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        uintmax_t maxBytes;
+        Status status;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"file", 5, Status::Read, ""}, Case{"file", 4, Status::TooLarge, "5 bytes"},
+                          Case{"missing", 5, Status::NotFound, ""}, Case{"file/below", 5, Status::NotFound, ""},
+                          Case{"dangling", 5, Status::NotFound, ""}, Case{"folder", 5, Status::NotAFile, "regular"},
+                          Case{"pipe", 5, Status::NotAFile, "regular"},
+                          Case{"loop", 5, Status::Unreadable, "Too many levels of symbolic links"}}) {
+        FileRead read = DataFolder::ReadFile(root / c.name, c.maxBytes);
+        EXPECT_EQ(read.Status, c.status) << c.name;
+        EXPECT_NE(read.Reason.find(c.reason), std::string::npos) << c.name << ": " << read.Reason;
+        EXPECT_EQ(read.Bytes, c.status == Status::Read ? "12345" : "") << c.name;
+    }
+    if (::geteuid() != 0) { // root reads any file
+        fs::permissions(root / "file", fs::perms::none);
+        EXPECT_EQ(DataFolder::ReadFile(root / "file", 5).Status, Status::Unreadable);
+    }
+}
+
+TEST_F(DataFolderTest, MoveAsideTakesTheFirstFreeNameAndNeverReplacesOne) {
+    std::ofstream(root / "player.data") << "new";
+    std::ofstream(root / "player.data.old") << "first";
+    fs::create_symlink("nowhere", root / "player.data.old-2"); // a broken link is an entry too
+    Result<fs::path> aside = DataFolder::MoveAside(root / "player.data", ".old");
+    ASSERT_TRUE(aside.Ok()) << aside.Error();
+    EXPECT_EQ(*aside, root / "player.data.old-3");
+    EXPECT_EQ(ReadText(*aside), "new");
+    EXPECT_EQ(ReadText(root / "player.data.old"), "first");
+    EXPECT_FALSE(fs::exists(root / "player.data"));
+
+    EXPECT_FALSE(DataFolder::MoveAside(root / "player.data", ".old").Ok()) << "nothing to move";
+    ASSERT_TRUE(DataFolder::MoveAside(root / "player.data.old-2", ".x").Ok());
+    EXPECT_TRUE(fs::is_symlink(root / "player.data.old-2.x"));
 }
 
 } // namespace

@@ -59,12 +59,13 @@ TEST(NrbfWriterTest, WritesTheOrdinaryStreamOfAClassWithAnArrayAndInts) {
 
 TEST(NrbfWriterTest, StringsAndArraysTakeIdsInMemberOrderAndNullsTakeNone) {
     std::vector<int32_t> first{1}, second;
+    const std::optional<std::string> x("x"), none, y("y");
     NrbfClassWriter writer("Mixed");
-    writer.Add("s1", std::optional<std::string>("x"));
+    writer.Add("s1", x);
     writer.Add("a1", first);
-    writer.Add("none", std::optional<std::string>());
+    writer.Add("none", none);
     writer.Add("a2", second);
-    writer.Add("s2", std::optional<std::string>("y"));
+    writer.Add("s2", y);
     writer.Add("v", 0.5f);
     std::string bytes = writer.Finish();
 

@@ -1,6 +1,7 @@
 #include "game/persistence/SavedGameController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
 #include "game/persistence/StoredDataController.h"
@@ -95,6 +96,7 @@ TEST_F(SavedGameControllerTest, AGameOverKeepsTheSaveAndANewGameDeletesItAtOnce)
         EXPECT_EQ(Saved().CurrentLevelID, 5);
         nextRun.StartNewGame(1);
         EXPECT_FALSE(Saved().HasSavedGame());
+        SaveWriter::Flush();
         EXPECT_FALSE(std::filesystem::exists(StoredDataController::SavedGameDataPath()));
     }
     // Quit before the new game's first level had loaded.

@@ -100,12 +100,14 @@ TEST(StoredRecordsTest, ARecordOfAnotherClassOrShapeIsRefused) {
     ASSERT_FALSE(wrong.Ok());
     EXPECT_EQ(wrong.Error(), "PlayerData.numLives is a Single, not Int32");
 
+    const std::vector<int32_t> noLevels;
+    const std::optional<std::string> date("x");
     NrbfClassWriter partial("PlayerData");
     partial.Add("numLives", int32_t(3));
-    partial.Add("completedLevels", std::vector<int32_t>{});
-    partial.Add("powerUps", std::vector<int32_t>{});
-    partial.Add("lastEarnedPowerUpPrize", std::optional<std::string>("x"));
-    partial.Add("lastReviewPrompt", std::optional<std::string>("x"));
+    partial.Add("completedLevels", noLevels);
+    partial.Add("powerUps", noLevels);
+    partial.Add("lastEarnedPowerUpPrize", date);
+    partial.Add("lastReviewPrompt", date);
     auto missing = PlayerData::Decode(partial.Finish());
     ASSERT_FALSE(missing.Ok());
     EXPECT_EQ(missing.Error(), "PlayerData has no member numReviewPrompts");

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/SaveWriter.h"
 #include "game/persistence/StoredDataController.h"
 #include "game/screens/UIController.h"
 #include "support/EventRecorder.h"
@@ -105,14 +106,19 @@ TEST_F(PlayerTest, UnchangedLevelsAreNotWrittenButRemovingAMissingPowerUpIs) {
     EXPECT_EQ(player.GetNumPowerUpsOfType(PowerUpTypeEnum::SlowAI), 2);
     EXPECT_TRUE(player.AddCompletedLevel(3));
     fs::path file = StoredDataController::PlayerDataPath();
+    SaveWriter::Flush();
     fs::remove(file);
 
     EXPECT_FALSE(player.AddCompletedLevel(3));
     EXPECT_FALSE(player.RemoveCompletedLevel(7));
+    SaveWriter::Flush();
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(player.CompletedLevels.size(), 1u);
 
     player.RemovePowerUp(PowerUp(PowerUpTypeEnum::SimplifyShape));
+    EXPECT_EQ(player.GetNumPowerUpsOfType(PowerUpTypeEnum::SlowAI), 2);
+    EXPECT_EQ(player.GetNumPowerUpsOfType(PowerUpTypeEnum::SimplifyShape), 0);
+    SaveWriter::Flush();
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(StoredProfile().powerUps, (std::vector<int32_t>{1, 2, 1}));
 }
