@@ -82,7 +82,6 @@ int RunScene(const AppOptions& options, int32_t seed, WindowRun* window) {
     AutoplayDriver* autoplay = options.autoplay ? AddAutoplay(scene, options, seed) : nullptr;
     if (window && !window->Attach(scene, !autoplay))
         return NoWindowExitCode;
-    Application::ResetQuit();
     bool newGameStarted = false;
     for (int64_t frame = 0; (options.frames == 0 || frame < options.frames) && !Application::IsQuitRequested();
          ++frame) {

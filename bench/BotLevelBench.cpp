@@ -45,7 +45,6 @@ void BM_BotPlaysLevelsOneToTen(benchmark::State& state) {
             auto* driver = object->AddComponent<AutoplayDriver>();
             driver->levelsToPlay = LevelsPlayed;
             driver->report = [](const std::string&) {};
-            Application::ResetQuit();
             for (int frame = 0; frame < FrameLimit && !Application::IsQuitRequested(); ++frame) {
                 auto start = std::chrono::steady_clock::now();
                 scene.Tick(Time::FixedStep);

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -34,6 +35,10 @@ std::vector<std::pair<PhysicsWorld*, PhysicsWorld::World*>>& Backends() {
     static std::vector<std::pair<PhysicsWorld*, PhysicsWorld::World*>> backends;
     return backends;
 }
+
+// Each PhysicsWorld adds itself on creation and takes itself out on destruction.
+[[maybe_unused]] const bool worldsKeptBySystems =
+    ProcessState::KeptByOwner("physics worlds", [] { return Backends().empty() && currentWorld == nullptr; });
 
 PhysicsWorld::World* BackendOf(const PhysicsWorld* physics) {
     for (const auto& [owner, backend] : Backends())
