@@ -127,7 +127,6 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
     AutoplayDriver* autoplay = options.autoplay ? AddAutoplay(scene, options, seed) : nullptr;
     if (window && !window->Attach(scene, !autoplay))
         return NoWindowExitCode;
-    Application::ResetQuit();
     bool newGameStarted = false;
     // Frames before Ready are bounded too, so that a fetch that never ends cannot spin forever.
     int64_t counted = 0, waited = 0;

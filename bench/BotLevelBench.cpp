@@ -107,7 +107,6 @@ void PlayLevels(benchmark::State& state, int levels) {
             auto* driver = object->AddComponent<AutoplayDriver>();
             driver->levelsToPlay = levels;
             driver->report = [](const std::string&) {};
-            Application::ResetQuit();
             SaveProbe probe;
             for (int frame = 0; frame < frameLimit && !Application::IsQuitRequested(); ++frame) {
                 auto start = std::chrono::steady_clock::now();

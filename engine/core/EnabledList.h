@@ -1,9 +1,15 @@
 // EnabledList<T>: the components of one kind that are enabled now, in the order they became
 // enabled, kept by the components themselves (Add in OnEnable, Remove in OnDisable and in the
-// destructor). Systems walk it instead of the scene tree. Main thread only.
+// destructor). Systems walk it instead of the scene tree. It is process-wide state kept by its
+// owners (see ProcessState): never cleared by hand, and empty whenever no scene is alive. Main
+// thread only.
 #pragma once
 
+#include "engine/core/ProcessState.h"
+
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -11,6 +17,13 @@ namespace quill {
 template <class T>
 class EnabledList {
 public:
+    /// Registers the list with ProcessState under `name` ("enabled renderers").
+    explicit EnabledList(std::string name) {
+        ProcessState::KeptByOwner(std::move(name), [this] { return items.empty(); });
+    }
+    EnabledList(const EnabledList&) = delete;
+    EnabledList& operator=(const EnabledList&) = delete;
+
     /// Appends `item` unless `listed` says it is listed already; sets `listed`.
     void Add(T* item, bool& listed) {
         if (listed)

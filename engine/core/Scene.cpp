@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 constexpr double WaitTolerance = 1e-6;
 } // namespace
 
-Scene::Scene() { Time::Reset(); }
+Scene::Scene() { ProcessState::ResetForNewScene(); }
 
 Scene::~Scene() {
     tearingDown = true;

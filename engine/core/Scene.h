@@ -46,6 +46,7 @@ struct SequenceTask {
 
 class Scene {
 public:
+    /// Resets the process-wide state registered with ProcessState (the clock starts at zero).
     Scene();
     /// Destroys every object (OnDisable and OnDestroy run), then the systems.
     ~Scene();

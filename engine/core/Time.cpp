@@ -1,8 +1,12 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <algorithm>
 
 namespace quill {
+
+const bool Time::resetWithEachScene = ProcessState::ResetWithEachScene("frame clock", &Time::Reset);
 
 void Time::Reset() {
     delta = 0.0;

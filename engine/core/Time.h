@@ -1,6 +1,6 @@
 // Time: the frame clock that the scene advances once per frame. Game time and delta time are
 // in seconds; headless runs step a fixed 1/60 s, windowed runs real time capped at 0.1 s so a
-// stall does not teleport things.
+// stall does not teleport things. It starts at zero with every new scene (see ProcessState).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@ private:
     friend class Scene;
     static void Reset();
     static void BeginFrame(double deltaSeconds);
+    static const bool resetWithEachScene;
 
     static inline double delta = 0.0;
     static inline double now = 0.0;

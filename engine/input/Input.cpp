@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <utility>
 
 namespace quill {
@@ -16,6 +18,12 @@ const InputSource::Finger* FindFinger(const std::vector<InputSource::Finger>& fi
 } // namespace
 
 Input::State Input::state;
+
+// InputSystem clears the latch when it is made and when it goes, so no scene sees another's.
+[[maybe_unused]] const bool inputKeptBySystem = ProcessState::KeptByOwner("input latch", [] {
+    return !Input::GetPointer() && !Input::GetPointerDown() && !Input::GetPointerUp() && Input::touchCount() == 0 &&
+           Input::pointerPosition() == Vector2(0, 0);
+});
 
 const char* ToString(TouchPhase phase) {
     switch (phase) {

@@ -82,7 +82,8 @@ private:
 
 /// Latches the source's state at the start of each frame. Owned by the scene; the source is not
 /// owned and must outlive the system (null: no input). The primary pointer is the earliest
-/// finger still down; the pointer counts as held while any finger is down.
+/// finger still down; the pointer counts as held while any finger is down. The system is the
+/// one owner of Input's process-wide state (see ProcessState): nothing else clears it.
 class InputSystem : public SceneSystem {
 public:
     /// Clears Input's state, so a new scene never sees an earlier scene's pointer.

@@ -15,7 +15,7 @@ namespace {
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 EnabledList<Collider>& Registry() {
-    static EnabledList<Collider> active;
+    static EnabledList<Collider> active{"enabled colliders"};
     return active;
 }
 

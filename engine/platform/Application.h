@@ -1,5 +1,6 @@
 // Application: process-wide settings that the platform layer honours (frame-rate target) and the
-// request to quit, which the run loop checks once per frame.
+// request to quit, which the run loop checks once per frame. Both start over with every new
+// scene (see ProcessState), so a run never inherits an earlier run's quit.
 #pragma once
 
 namespace quill {
@@ -13,11 +14,14 @@ public:
     /// Asks the run loop to stop after the current frame.
     static void Quit() { quitRequested = true; }
     static bool IsQuitRequested() { return quitRequested; }
-    static void ResetQuit() { quitRequested = false; }
 
 private:
-    static inline int frameRate = -1;
-    static inline bool quitRequested = false;
+    static void Reset();
+
+    // Defined in Application.cpp, which registers Reset with ProcessState.
+    static int frameRate;
+    static bool quitRequested;
+    static const bool resetWithEachScene;
 };
 
 } // namespace quill

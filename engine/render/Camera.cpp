@@ -15,7 +15,7 @@ namespace quill {
 namespace {
 
 EnabledList<Camera>& EnabledCameras() {
-    static EnabledList<Camera> cameras;
+    static EnabledList<Camera> cameras{"enabled cameras"};
     return cameras;
 }
 

@@ -8,7 +8,7 @@ namespace quill {
 namespace {
 
 EnabledList<PostProcessVolume>& EnabledVolumes() {
-    static EnabledList<PostProcessVolume> volumes;
+    static EnabledList<PostProcessVolume> volumes{"enabled post-processing volumes"};
     return volumes;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 // Enabled renderers of active objects; kept in enable order so that backends draw in a stable order.
 EnabledList<Renderer>& EnabledRenderers() {
-    static EnabledList<Renderer> renderers;
+    static EnabledList<Renderer> renderers{"enabled renderers"};
     return renderers;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
 #include "game/player/Player.h"
 #include "support/EventRecorder.h"
 #include "support/GameFixture.h"
@@ -43,9 +42,7 @@ AutoplayRun Autoplay(GameFixture& game, float skill, int levels, int maxFrames, 
     run.driver = object->AddComponent<AutoplayDriver>();
     run.driver->levelsToPlay = levels;
     run.driver->report = [lines = &run.lines](const std::string& line) { lines->push_back(line); };
-    Application::ResetQuit();
     game.StepUntil([&] { return run.driver->IsFinished(); }, maxFrames);
-    Application::ResetQuit();
     return run;
 }
 

@@ -1,7 +1,9 @@
 // SceneFixture: a fresh headless scene for one test, seeded, with its own remote settings
 // service (no source unless given) and its own empty data folder, stepped frame by frame with
 // the fixed headless step. Everything it set up is torn down in reverse order, so no controller
-// instance, handler or queued completion leaks into the next test.
+// instance, handler or queued completion leaks into the next test. It sets what a run is
+// started with (seed, data folder, remote settings, an empty main-thread queue); the rest of the
+// process-wide state starts over with the scene itself (see engine/core/ProcessState.h).
 #pragma once
 
 #include "engine/core/Scene.h"

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -35,6 +36,10 @@ std::vector<std::pair<PhysicsWorld*, PhysicsWorld::World*>>& Backends() {
     return backends;
 }
 
+// Each PhysicsWorld adds itself on creation and takes itself out on destruction.
+[[maybe_unused]] const bool worldsKeptBySystems =
+    ProcessState::KeptByOwner("physics worlds", [] { return Backends().empty() && currentWorld == nullptr; });
+
 PhysicsWorld::World* BackendOf(const PhysicsWorld* physics) {
     for (const auto& [owner, backend] : Backends())
         if (owner == physics)
@@ -47,7 +52,7 @@ btQuaternion ToBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quaternion FromBullet(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 
-/// The values last pushed into Bullet; a difference from the public fields means reconfiguring.
+/// The values last pushed into Bullet, derived from the public fields, the world and the box.
 struct Settings {
     float mass = 0.0f;
     float drag = 0.0f;
@@ -58,6 +63,21 @@ struct Settings {
     Vector3 boxCenter{0, 0, 0}; // scaled, in the object's rotated frame
     bool operator==(const Settings&) const = default;
 };
+
+/// The body's public fields as Settings were last derived from them. Comparing these few values
+/// is all a free body costs per frame while nothing changes; deriving Settings again is not.
+struct Fields {
+    float mass = 0.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.0f;
+    bool useGravity = false;
+    bool kinematic = false;
+    bool operator==(const Fields&) const = default;
+};
+
+Fields FieldsOf(const Rigidbody& owner) {
+    return {owner.mass, owner.drag, owner.angularDrag, owner.useGravity, owner.isKinematic};
+}
 
 } // namespace
 
@@ -79,8 +99,11 @@ struct Rigidbody::Body {
     PhysicsWorld::World* world = nullptr;
     size_t slot = 0;         // index in the world's list of its kind
     bool inDynamics = false; // added to the world's btDiscreteDynamicsWorld
-    bool configured = false; // `applied` holds what Bullet has
+    // `applied` holds what Bullet has, derived from `fields` and the world's gravity. Cleared
+    // whenever something outside the fields changes (another world, the world's gravity).
+    bool configured = false;
     Settings applied;
+    Fields fields;
     Vector3 placedPosition{0, 0, 0}; // the object's transform as last read or written
     Quaternion placedRotation{1, 0, 0, 0};
 };
@@ -157,18 +180,27 @@ void ApplyMass(Body& body, const Settings& wanted) {
     rigid.setGravity(ToBullet(wanted.gravity)); // after the mass: Bullet keeps gravity as a force
 }
 
+/// A body with a box also follows the box's size and centre and its object's scale, which
+/// change without the body knowing; for those the derived settings are compared every time.
+bool NeedsConfiguring(const Body& body) {
+    if (!body.configured || FieldsOf(body.owner) != body.fields)
+        return true;
+    return body.box && Desired(body) != body.applied;
+}
+
 /// Pushes the public fields into Bullet when they changed. A colliding body leaves and rejoins
 /// the world around it, as Bullet needs for shape and kinematic changes.
 void Configure(Body& body) {
-    Settings wanted = Desired(body);
-    if (body.configured && wanted == body.applied)
+    if (!NeedsConfiguring(body))
         return;
+    Settings wanted = Desired(body);
     btDiscreteDynamicsWorld* dynamics = body.inDynamics ? &body.world->dynamics : nullptr;
     if (dynamics)
         dynamics->removeRigidBody(&body.rigid);
     ApplyShape(body, wanted);
     ApplyMass(body, wanted);
     body.applied = wanted;
+    body.fields = FieldsOf(body.owner);
     body.configured = true;
     if (dynamics)
         dynamics->addRigidBody(&body.rigid);
@@ -298,6 +330,7 @@ void PhysicsWorld::World::Remove(Rigidbody::Body& body) {
     list[body.slot]->slot = body.slot;
     list.pop_back();
     body.world = nullptr;
+    body.configured = false; // no world, no gravity
 }
 
 void PhysicsWorld::World::Step(btScalar dt) {
@@ -333,7 +366,12 @@ int PhysicsWorld::BodyCount() const {
 
 void PhysicsWorld::OnPhysics(Scene&) {
     currentWorld = this;
-    world->gravity = gravity;
+    if (world->gravity != gravity) {
+        world->gravity = gravity;
+        for (auto* list : {&world->freeBodies, &world->collidingBodies})
+            for (Rigidbody::Body* body : *list)
+                body->configured = false;
+    }
     for (auto* list : {&world->freeBodies, &world->collidingBodies}) {
         for (Rigidbody::Body* body : *list) {
             Configure(*body);

@@ -108,12 +108,12 @@ bool GlRenderSystem::BuildPrograms(int samples) {
     struct Stage {
         GlProgram* program;
         const char* name;
-        std::string_view vertex;
+        std::string vertex;
         std::string_view fragment;
     };
-    const Stage stages[] = {{&glow, "UnlitGlow", GlowVertex, GlowFragment},
-                            {&sun, "Sun", SunVertex, SunFragment},
-                            {&particle, "Particles", ParticleVertex, ParticleFragment}};
+    const Stage stages[] = {{&glow, "UnlitGlow", MeshVertexSource(GlowVertex), GlowFragment},
+                            {&sun, "Sun", MeshVertexSource(SunVertex), SunFragment},
+                            {&particle, "Particles", ParticleVertexSource(ParticleVertex), ParticleFragment}};
     for (const Stage& stage : stages) {
         Result<GlProgram> built = GlProgram::Build(stage.name, stage.vertex, stage.fragment, es);
         if (!built) {
@@ -162,17 +162,17 @@ void GlRenderSystem::CreateBuffers() {
     glBindVertexArray(particleArray);
     glBindBuffer(GL_ARRAY_BUFFER, particleCorners);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(ParticleCornerSlot);
+    glVertexAttribPointer(ParticleCornerSlot, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
     const auto particleStride = static_cast<GLsizei>(sizeof(GlParticle));
     const struct {
         GLuint slot;
         int size;
         size_t offset;
-    } particleSlots[] = {{1, 4, offsetof(GlParticle, centreSize)},
-                         {2, 4, offsetof(GlParticle, color)},
-                         {3, 1, offsetof(GlParticle, life)}};
+    } particleSlots[] = {{ParticleCentreSizeSlot, 4, offsetof(GlParticle, centreSize)},
+                         {ParticleColorSlot, 4, offsetof(GlParticle, color)},
+                         {ParticleLifeSlot, 1, offsetof(GlParticle, life)}};
     for (const auto& slot : particleSlots) {
         glEnableVertexAttribArray(slot.slot);
         glVertexAttribPointer(slot.slot, slot.size, GL_FLOAT, GL_FALSE, particleStride,

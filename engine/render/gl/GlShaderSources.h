@@ -1,14 +1,59 @@
 // The GL backend's shader texts, in the common subset of GLSL 3.30 core and GLSL ES 3.00 (the
 // version header comes from GlProgram). Colours are linear and may exceed 1: the scene is drawn
 // into a float framebuffer, and only the final pass maps it to the display.
+//
+// Vertex attribute slots are numbered once, in the tables below: the GL code points its buffers
+// at those slots, and the vertex shaders' input declarations are written from the same tables
+// (MeshVertexSource, ParticleVertexSource), so a shader and its buffers cannot disagree.
 #pragma once
 
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace quill::GlShaderSources {
 
+/// One vertex shader input: its slot, its float count (1: float, 2 to 4: vec2 to vec4), its name.
+struct VertexAttribute {
+    int slot;
+    int components;
+    std::string_view name;
+};
+
+/// `layout(location = slot) in vecN name;`, one line per attribute, in order.
+inline std::string Declarations(std::span<const VertexAttribute> attributes) {
+    std::string lines;
+    for (const VertexAttribute& attribute : attributes) {
+        lines += "layout(location = " + std::to_string(attribute.slot) + ") in ";
+        lines += attribute.components == 1 ? std::string("float") : "vec" + std::to_string(attribute.components);
+        lines += ' ';
+        lines += attribute.name;
+        lines += ";\n";
+    }
+    return lines;
+}
+
+/// The attribute slots that OpenGL 3.3 and OpenGL ES 3.0 both guarantee.
+inline constexpr int MaxVertexSlots = 16;
+
+/// No two attributes of one shader share a slot, and every slot is one that every driver has.
+constexpr bool SlotsAreDistinct(std::span<const VertexAttribute> attributes) {
+    for (size_t i = 0; i < attributes.size(); ++i) {
+        if (attributes[i].slot < 0 || attributes[i].slot >= MaxVertexSlots)
+            return false;
+        for (size_t j = i + 1; j < attributes.size(); ++j)
+            if (attributes[i].slot == attributes[j].slot)
+                return false;
+    }
+    return true;
+}
+
 // Meshes --------------------------------------------------------------------------------------
-// Attribute slots shared by every mesh shader.
+// Every mesh shader takes the same inputs. Per vertex: position and normal (the mesh cache also
+// fills UvSlot, which no shader reads yet). Per instance, one for each draw of the mesh: its model
+// matrix (four columns) and its material's two colours, so that every joint (or every segment) of
+// every outline goes in one instanced draw. Batched pieces give world positions with an identity
+// model and colours per vertex instead.
 inline constexpr int PositionSlot = 0;
 inline constexpr int NormalSlot = 1;
 inline constexpr int UvSlot = 2;
@@ -16,20 +61,21 @@ inline constexpr int ModelSlot = 3; // four columns: 3 to 6
 inline constexpr int MainColorSlot = 7;
 inline constexpr int GlowColorSlot = 8;
 
-// One instance per draw of the mesh: its model matrix and its material's two colours, so that
-// every joint (or every segment) of every outline goes in one instanced draw. Batched pieces give
-// world positions with an identity model and colours per vertex instead.
+inline constexpr VertexAttribute MeshAttributes[] = {
+    {PositionSlot, 3, "aPosition"},   {NormalSlot, 3, "aNormal"},       {ModelSlot, 4, "aModel0"},
+    {ModelSlot + 1, 4, "aModel1"},    {ModelSlot + 2, 4, "aModel2"},    {ModelSlot + 3, 4, "aModel3"},
+    {MainColorSlot, 4, "aMainColor"}, {GlowColorSlot, 4, "aGlowColor"},
+};
+static_assert(SlotsAreDistinct(MeshAttributes));
+
+/// A mesh shader's vertex stage: the mesh inputs and the view uniforms, then `body`.
+inline std::string MeshVertexSource(std::string_view body) {
+    return Declarations(MeshAttributes) + "uniform mat4 uViewProjection;\nuniform vec3 uCameraPosition;\n" +
+           std::string(body);
+}
+
+// The vertex stage of "UnlitGlow" (below); MeshVertexSource puts the inputs in front.
 inline constexpr std::string_view GlowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aMainColor;
-layout(location = 8) in vec4 aGlowColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
 out vec3 vNormal;
 out vec3 vToCamera;
 out vec4 vMainColor;
@@ -68,15 +114,8 @@ void main() {
 // "Sun": a sphere with a colour gradient turned by "Rotation" (degrees) between "MainColor" and
 // "SecondaryColor", and a rim of "GlowColor" whose width follows "FresnelPower" (5 at rest: a thin
 // rim; 0: the whole disc glows). "DimBackFace" (int) darkens faces seen from behind.
+// MeshVertexSource puts the inputs in front of the vertex stage.
 inline constexpr std::string_view SunVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
 out vec3 vNormal;
 out vec3 vToCamera;
 out vec3 vObject;
@@ -117,12 +156,28 @@ void main() {
 
 // Particles -----------------------------------------------------------------------------------
 // A camera-facing square per particle, added onto the image: a soft round spot
-// in the particle's colour (tinted by its material), fading out over its life.
+// in the particle's colour (tinted by its material), fading out over its life. Per vertex the
+// square's corner; per instance (particle) its centre and size, its colour and its age.
+inline constexpr int ParticleCornerSlot = 0;
+inline constexpr int ParticleCentreSizeSlot = 1;
+inline constexpr int ParticleColorSlot = 2;
+inline constexpr int ParticleLifeSlot = 3;
+
+inline constexpr VertexAttribute ParticleAttributes[] = {
+    {ParticleCornerSlot, 2, "aCorner"},
+    {ParticleCentreSizeSlot, 4, "aCentreSize"},
+    {ParticleColorSlot, 4, "aColor"},
+    {ParticleLifeSlot, 1, "aLife"},
+};
+static_assert(SlotsAreDistinct(ParticleAttributes));
+
+/// The particle shader's vertex stage: the particle inputs, then `body`.
+inline std::string ParticleVertexSource(std::string_view body) {
+    return Declarations(ParticleAttributes) + std::string(body);
+}
+
+// ParticleVertexSource puts the inputs in front.
 inline constexpr std::string_view ParticleVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentreSize;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aLife;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;

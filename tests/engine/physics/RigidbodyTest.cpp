@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quill {
 namespace {
 
@@ -83,6 +85,53 @@ TEST_F(RigidbodyTest, DragTakesItsShareOfTheVelocityEveryStepWithOrWithoutAColli
         EXPECT_NEAR(body->angularVelocity().y, 0.5f, 1e-3f);
         fixture.Step();
         EXPECT_NEAR(body->velocity().x, 8.1f, 1e-3f);
+    }
+}
+
+struct InFlightCase {
+    const char* name;
+    std::function<void(Rigidbody&, PhysicsWorld&)> change;
+    Vector3 velocityChange; // over the one step after the change, from (1, 0, 0)
+    bool simulated = true;
+};
+
+TEST_F(RigidbodyTest, SettingsChangedInFlightTakeEffectInTheNextStep) {
+    // The body uses gravity in a world without any, and has flown for a while before the change.
+    const InFlightCase cases[] = {
+        {"the world's gravity",
+         [](Rigidbody&, PhysicsWorld& world) {
+             world.gravity = {0, -6, 0};
+         },
+         {0, -6 * Step, 0}},
+        {"gravity switched off, then the world's changed",
+         [](Rigidbody& body, PhysicsWorld& world) {
+             body.useGravity = false;
+             world.gravity = {0, -6, 0};
+         },
+         {0, 0, 0}},
+        {"drag", [](Rigidbody& body, PhysicsWorld&) { body.drag = 6.0f; }, {-0.1f, 0, 0}},
+        {"mass, then a force",
+         [](Rigidbody& body, PhysicsWorld&) {
+             body.mass = 4.0f;
+             body.AddForce({8, 0, 0});
+         },
+         {2 * Step, 0, 0}},
+        {"kinematic", [](Rigidbody& body, PhysicsWorld&) { body.isKinematic = true; }, {0, 0, 0}, false},
+    };
+    for (const InFlightCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        physics.gravity = {0, 0, 0};
+        Rigidbody* body = AddBody({0, 0, 0});
+        body->useGravity = true;
+        body->SetVelocity({1, 0, 0});
+        fixture.Step(10);
+        const Vector3 position = body->GetTransform().Position();
+        test.change(*body, physics);
+        fixture.Step();
+        EXPECT_TRUE(VectorNear(body->velocity() - Vector3(1, 0, 0), test.velocityChange, 1e-5f));
+        const Vector3 moved = test.simulated ? (Vector3(1, 0, 0) + test.velocityChange) * Step : Vector3(0.0f);
+        EXPECT_TRUE(VectorNear(body->GetTransform().Position() - position, moved, 1e-5f));
+        fixture.GetScene().Destroy(&body->GetGameObject());
     }
 }
 
@@ -167,6 +216,10 @@ TEST_F(RigidbodyTest, BoxesCollideAndKinematicBodiesFollowTheirObjects) {
     floorObject->GetTransform().SetPosition({0, -2, 0});
     fixture.Step(60);
     EXPECT_NEAR(box->GetTransform().Position().y, -1.0f, 0.05f) << "the box falls onto the moved floor";
+
+    box->GetTransform().SetLocalScale({1, 3, 1});
+    fixture.Step(60);
+    EXPECT_NEAR(box->GetTransform().Position().y, 0.0f, 0.05f) << "the box stands on the floor at its new height";
 }
 
 TEST_F(RigidbodyTest, BodiesLeaveTheWorldWhenDisabledOrDestroyed) {

@@ -110,6 +110,8 @@ struct GlideCase {
     Vector3 fromAngles;
     Vector3 toAngles;
 };
+// gtest would otherwise print the case as a byte dump, pointer included.
+void PrintTo(const GlideCase& glide, std::ostream* out) { *out << glide.name; }
 
 class CameraGlideTest : public testing::TestWithParam<GlideCase> {};
 

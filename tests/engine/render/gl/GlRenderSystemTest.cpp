@@ -134,6 +134,8 @@ struct BloomCase {
     int volume; // 0: none, 1: bloom active, -1: bloom switched off by the volume
     bool glows;
 };
+// gtest would otherwise print the case as a byte dump, pointer included.
+void PrintTo(const BloomCase& c, std::ostream* out) { *out << c.name; }
 
 class GlBloomTest : public GlRenderSystemTest, public testing::WithParamInterface<BloomCase> {};
 
@@ -154,11 +156,11 @@ TEST_P(GlBloomTest, AColourAboveOneSpreadsIntoItsNeighboursOnlyWithBloomOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlBloomTest,
-                         testing::Values(BloomCase{"default bloom", true, 0, true},
-                                         BloomCase{"bloom off", false, 0, false},
-                                         BloomCase{"volume overrides an off default", false, 1, true},
-                                         BloomCase{"volume switches it off", true, -1, false}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         testing::Values(BloomCase{"DefaultBloom", true, 0, true},
+                                         BloomCase{"BloomOff", false, 0, false},
+                                         BloomCase{"VolumeOverridesAnOffDefault", false, 1, true},
+                                         BloomCase{"VolumeSwitchesItOff", true, -1, false}),
+                         [](const testing::TestParamInfo<BloomCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GlRenderSystemTest, APerObjectMaterialChangeLeavesTheSharedMaterialsOtherUsersAlone) {
     const Color red{0.4f, 0.02f, 0.02f, 1.0f}, green{0.02f, 0.4f, 0.02f, 1.0f}, blue{0.02f, 0.02f, 0.4f, 1.0f};
