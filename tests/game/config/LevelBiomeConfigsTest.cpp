@@ -185,6 +185,8 @@ TEST(LevelBiomeConfigsTest, MalformedDocumentsFailNamingTableRowAndFault) {
         {MainRow(R"("l": 2, "b": "1")", "-1,80,50,0,0,100,120,100,40,0.5,0.02"),
          RiverRow(),
          {"\"t\" number 1 (hue) -1"}},
+        // A hue this large would overflow the colour conversion's integer sector.
+        {MainRow(R"("l": 2, "b": "1")", "1e38,80,50,0,0,100,120,100,40,0.5,0.02"), RiverRow(), {"(hue) 1e+38"}},
         {MainRow(R"("l": 2, "b": "1")", T, "1.5,0.03,0.1,0.2,0.3,0.4,0.5,1.5"),
          RiverRow(),
          {"row 1 (l 2)", "\"m\" number 8 (position) 1.5 is outside 0 to 1"}},
