@@ -148,19 +148,21 @@ std::string RowFault(std::string_view table, size_t position, JsonValue row, std
 
 LevelNumbers::LevelNumbers(size_t rowCount, Numbering numbering) : rowCount(rowCount), numbering(numbering) {}
 
-std::optional<std::string> LevelNumbers::Claim(int32_t id, size_t position, JsonValue row, std::string_view idKey) {
+std::string LevelNumbers::Rule() const {
     const std::string count = std::to_string(rowCount);
-    const std::string rule = numbering == Numbering::OneToRowCount
-                                 ? " (the " + count + " rows are numbered 1 to " + count + ", each once)"
-                                 : " (rows are numbered from 1, each once)";
-    const bool inRange = id >= 1 && (numbering == Numbering::FromOne || static_cast<size_t>(id) <= rowCount);
+    return numbering == Numbering::OneToRowCount
+               ? " (the " + count + " rows are numbered 1 to " + count + ", each once)"
+               : " (rows are numbered from 1, each once)";
+}
+
+std::optional<std::string> LevelNumbers::Claim(int32_t id, size_t position, JsonValue row, std::string_view idKey) {
     if (!row.Get(idKey).IsPresent())
-        return Quoted(idKey) + " is missing" + rule;
-    if (!inRange)
-        return Quoted(idKey) + " " + std::to_string(id) + " is out of range" + rule;
+        return Quoted(idKey) + " is missing" + Rule();
+    if (id < 1 || (numbering == Numbering::OneToRowCount && static_cast<size_t>(id) > rowCount))
+        return Quoted(idKey) + " " + std::to_string(id) + " is out of range" + Rule();
     auto [taken, isNew] = positions.try_emplace(id, position);
     if (!isNew)
-        return Quoted(idKey) + " " + std::to_string(id) + " is taken by row " + std::to_string(taken->second) + rule;
+        return Quoted(idKey) + " " + std::to_string(id) + " is taken by row " + std::to_string(taken->second) + Rule();
     return std::nullopt;
 }
 

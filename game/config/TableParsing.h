@@ -88,6 +88,8 @@ public:
     std::optional<std::string> Claim(int32_t id, size_t position, JsonValue row, std::string_view idKey);
 
 private:
+    std::string Rule() const;
+
     size_t rowCount;
     Numbering numbering;
     std::unordered_map<int32_t, size_t> positions; // the row that took each number
@@ -118,10 +120,9 @@ Result<std::vector<Row>> ParseRows(std::string_view text, std::string_view table
     rows.reserve(entries.size());
     for (size_t position = 0; position < entries.size(); ++position) {
         auto row = Row::Parse(entries[position]);
-        std::optional<std::string> fault;
-        if (!row)
-            fault = row.Error();
-        else if (!(fault = numbers.Claim(row->id, position, entries[position], idKey)))
+        std::optional<std::string> fault =
+            row ? numbers.Claim(row->id, position, entries[position], idKey) : row.Error();
+        if (!fault)
             fault = check(*row);
         if (fault)
             return Rows::Failure(RowFault(table, position, entries[position], idKey, *fault));
