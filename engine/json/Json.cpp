@@ -98,7 +98,39 @@ std::string JsonValue::TextUnquoted() const {
     return text;
 }
 
+namespace {
+
+// The byte offset of the first bracket that opens a container deeper than `maxDepth`, if any.
+// One pass over the bytes, brackets inside strings skipped: cheap next to parsing, and it keeps
+// a hostile depth away from the tree, whose copy and dump recurse once per level.
+std::optional<size_t> FirstTooDeep(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i; // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Result<JsonDocument> JsonDocument::Parse(std::string_view text) {
+    if (std::optional<size_t> offset = FirstTooDeep(text, MaxDepth))
+        return Result<JsonDocument>::Failure("nested deeper than " + std::to_string(MaxDepth) + " levels at byte " +
+                                             std::to_string(*offset));
     auto tree = std::make_shared<JsonNode>(JsonNode::parse(text.begin(), text.end(), nullptr, false));
     if (tree->is_discarded()) {
         // Parse again only to learn where it failed; the fast path above does not throw.
@@ -114,6 +146,13 @@ Result<JsonDocument> JsonDocument::Parse(std::string_view text) {
     JsonDocument document;
     document.tree = std::move(tree);
     return document;
+}
+
+nlohmann::ordered_json JsonDocument::TakeRoot() && {
+    std::shared_ptr<JsonNode> taken = std::move(tree);
+    if (!taken)
+        return JsonNode();
+    return taken.use_count() == 1 ? std::move(*taken) : *taken;
 }
 
 } // namespace quill

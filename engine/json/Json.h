@@ -1,6 +1,8 @@
 // A thin reader over nlohmann::ordered_json for the game's tables and remote values:
 // members and elements in document order, lookup by name, and the JSON text of a value.
-// Parsing never throws; a bad document is a Result failure with the parser's reason.
+// Parsing never throws; a bad document is a Result failure with the parser's reason. Every
+// document from outside the program comes through JsonDocument::Parse, which refuses one nested
+// deeper than MaxDepth, so nothing recursive (copies, dumps) ever walks a hostile depth.
 #pragma once
 
 #include "engine/core/Result.h"
@@ -73,10 +75,17 @@ private:
 /// A parsed document; owns the tree that its JsonValue views point into.
 class JsonDocument {
 public:
-    /// Parses `text`. Fails with a reason (including the parser's byte offset) on bad JSON.
+    /// Containers (objects and arrays) nested in one another, the root counting as the first.
+    static constexpr int MaxDepth = 64;
+
+    /// Parses `text`. Fails with a reason (including the byte offset) on bad JSON or on containers
+    /// nested deeper than MaxDepth.
     static Result<JsonDocument> Parse(std::string_view text);
 
     JsonValue Root() const { return JsonValue(tree.get()); }
+    /// Moves the tree out (copies it if another JsonDocument shares it). Afterwards this document
+    /// is empty and views into it are invalid.
+    nlohmann::ordered_json TakeRoot() &&;
 
 private:
     std::shared_ptr<nlohmann::ordered_json> tree;

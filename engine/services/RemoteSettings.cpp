@@ -116,18 +116,6 @@ Result<std::string> ReadSource(const RemoteSettingsOptions& options) {
     return Result<std::string>::Failure("unsupported URL scheme in \"" + url + "\"");
 }
 
-/// A settings document: JSON whose root is an object.
-Result<Json> ParseDocument(std::string_view text, size_t maxBytes) {
-    if (text.size() > maxBytes)
-        return Result<Json>::Failure(TooLarge(maxBytes));
-    Result<JsonDocument> document = JsonDocument::Parse(text);
-    if (!document)
-        return Result<Json>::Failure(document.Error());
-    if (!document->Root().IsObject())
-        return Result<Json>::Failure("the document is not a JSON object");
-    return *document->Root().Node();
-}
-
 fs::path CacheFile(const RemoteSettingsOptions& options) {
     return options.cacheFolder.empty() ? fs::path() : options.cacheFolder / options.cacheFileName;
 }
@@ -141,7 +129,7 @@ Outcome FromCache(const RemoteSettingsOptions& options) {
         return outcome;
     Result<std::string> bytes = ReadFileBounded(file, options.maxDocumentBytes);
     Result<Json> parsed =
-        bytes ? ParseDocument(*bytes, options.maxDocumentBytes) : Result<Json>::Failure(bytes.Error());
+        bytes ? RemoteSettings::ParseDocument(*bytes, options.maxDocumentBytes) : Result<Json>::Failure(bytes.Error());
     if (!parsed) {
         outcome.warnings.push_back("Remote settings cache " + file.string() + " ignored: " + parsed.Error());
         return outcome;
@@ -173,7 +161,7 @@ void WriteCache(const RemoteSettingsOptions& options, std::string_view bytes) {
 Outcome Resolve(const RemoteSettingsOptions& options) {
     Result<std::string> bytes = ReadSource(options);
     Result<Json> parsed =
-        bytes ? ParseDocument(*bytes, options.maxDocumentBytes) : Result<Json>::Failure(bytes.Error());
+        bytes ? RemoteSettings::ParseDocument(*bytes, options.maxDocumentBytes) : Result<Json>::Failure(bytes.Error());
     if (parsed) {
         WriteCache(options, *bytes);
         return {ConfigOrigin::Remote, std::move(*parsed), {}};
@@ -254,6 +242,17 @@ void RemoteSettings::Complete(ConfigOrigin newOrigin, nlohmann::ordered_json new
     values = std::move(newValues);
     origin = newOrigin;
     onFetchCompleted.Raise(origin);
+}
+
+Result<nlohmann::ordered_json> RemoteSettings::ParseDocument(std::string_view text, size_t maxBytes) {
+    if (text.size() > maxBytes)
+        return Result<Json>::Failure(TooLarge(maxBytes));
+    Result<JsonDocument> document = JsonDocument::Parse(text);
+    if (!document)
+        return Result<Json>::Failure(document.Error());
+    if (!document->Root().IsObject())
+        return Result<Json>::Failure("the document is not a JSON object");
+    return std::move(*document).TakeRoot();
 }
 
 bool RemoteSettings::IsFetching() const { return inFlight != nullptr; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Result.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,6 +60,10 @@ public:
     /// A string value as it stands, an object or array value as its JSON text; else the default.
     std::string GetJson(std::string_view key, std::string_view defaultValue) const;
     bool HasKey(std::string_view key) const;
+
+    /// Validates one settings document (fetched or cached): at most `maxBytes`, JSON that
+    /// JsonDocument::Parse accepts, an object at the root. Pure; any thread. Fails with the reason.
+    static Result<nlohmann::ordered_json> ParseDocument(std::string_view text, size_t maxBytes);
 
     /// The source URL from the QUILLRUN_SETTINGS_URL environment variable; empty when unset.
     static std::string UrlFromEnvironment();

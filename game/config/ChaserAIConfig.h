@@ -21,7 +21,8 @@ public:
 
     /// Builds a row from one entry of the chaser table: "id" and "c", a string of three decimal
     /// numbers (speed, min delay, max delay; point decimals in any locale). Fails with the fault
-    /// on a malformed entry, including a missing or short "c".
+    /// on a malformed entry, including a missing or short "c", a speed of 0 or less, or delays
+    /// that are not 0 <= min <= max.
     static Result<ChaserAIConfig> Parse(JsonValue row);
 };
 

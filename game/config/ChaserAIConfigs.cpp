@@ -5,7 +5,7 @@
 namespace quill {
 
 Result<ChaserAIConfigs> ChaserAIConfigs::Parse(std::string_view jsonText, std::string_view tableName) {
-    auto rows = TableParsing::ParseRows<ChaserAIConfig>(jsonText, tableName, "id");
+    auto rows = TableParsing::ParseRows<ChaserAIConfig>(jsonText, tableName, "id", TableParsing::Numbering::FromOne);
     if (!rows)
         return Result<ChaserAIConfigs>::Failure(rows.Error());
     ChaserAIConfigs table;

@@ -16,8 +16,9 @@ public:
     std::vector<ChaserAIConfig> Configs;
 
     /// Builds the table from a JSON object (member values, names ignored) or array of rows.
-    /// Fails, naming `tableName`, the row and the fault, on bad JSON, a malformed row or no rows.
-    /// Never logs: the caller writes the one line.
+    /// Fails, naming `tableName` (left out when empty), the row and the fault, on bad JSON, a
+    /// malformed row, no rows, or an id that is missing, below 1 or repeated (levels may be left
+    /// out). Never logs: the caller writes the one line.
     static Result<ChaserAIConfigs> Parse(std::string_view jsonText, std::string_view tableName = "ChaserAI");
 
     /// The first row whose id is `levelID`, or nullptr (the chaser then keeps its template's

@@ -2,6 +2,7 @@
 
 #include "game/config/TableParsing.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,51 @@ Result<Type> ReadBiomeType(JsonValue node) {
     else
         number = value.AsInt();
     if (!number)
-        return Result<Type>::Failure("\"b\" is not an integer: " + value.Text());
+        return Result<Type>::Failure("\"b\" is not an integer: " + TableParsing::Excerpt(value));
     if (*number < 0 || *number > LastBiomeType)
         return Result<Type>::Failure("\"b\" " + std::to_string(*number) + " is not a biome type (0 to " +
                                      std::to_string(LastBiomeType) + ")");
     return static_cast<Type>(*number);
+}
+
+// The ranges a row's numbers must keep. Colours go through an HSV conversion whose sector
+// arithmetic needs a hue of at most a turn; a value may glow up to ten times white (the shipped
+// rows glow up to four). Positions are fractions of the ground's width.
+struct NumberRange {
+    size_t first; // 1-based, as the table's documentation counts
+    size_t last;
+    size_t step;
+    float low;
+    float high;
+    const char* meaning;
+};
+
+constexpr float MaxColorValuePercent = 1000.0f;
+
+constexpr NumberRange ColorRanges[] = {
+    {1, 7, 3, 0.0f, 360.0f, "hue"},
+    {2, 8, 3, 0.0f, 100.0f, "saturation"},
+    {3, 9, 3, 0.0f, MaxColorValuePercent, "value"},
+};
+constexpr NumberRange MountainRanges[] = {{3, 8, 1, 0.0f, 1.0f, "position"}};
+constexpr NumberRange RiverRanges[] = {
+    {2, 2, 1, 0.0f, 1.0f, "water height"}, {4, 7, 3, 0.0f, 360.0f, "hue"},
+    {5, 8, 3, 0.0f, 100.0f, "saturation"}, {6, 9, 3, 0.0f, MaxColorValuePercent, "value"},
+    {10, 13, 1, 0.0f, 1.0f, "position"},
+};
+
+template <size_t N>
+std::optional<std::string> OutOfRange(const std::vector<float>& numbers, const char* key,
+                                      const NumberRange (&ranges)[N]) {
+    for (const NumberRange& range : ranges)
+        for (size_t number = range.first; number <= range.last; number += range.step) {
+            const float value = numbers[number - 1];
+            if (value < range.low || value > range.high)
+                return "\"" + std::string(key) + "\" number " + std::to_string(number) + " (" + range.meaning + ") " +
+                       TableParsing::NumberText(value) + " is outside " + TableParsing::NumberText(range.low) + " to " +
+                       TableParsing::NumberText(range.high);
+        }
+    return std::nullopt;
 }
 
 void SetTerrain(LevelBiomeConfig& config, const std::vector<float>& t) {
@@ -73,9 +114,9 @@ void SetRiver(LevelBiomeConfig& config, const std::vector<float>& r) {
 Result<LevelBiomeConfig> LevelBiomeConfig::Parse(JsonValue node, JsonValue riverNode) {
     using Row = Result<LevelBiomeConfig>;
     if (!node.IsObject())
-        return Row::Failure("the row is not a JSON object: " + node.Text());
+        return Row::Failure("the row is not a JSON object: " + TableParsing::Excerpt(node));
     if (!riverNode.IsObject())
-        return Row::Failure("river entry is not a JSON object: " + riverNode.Text());
+        return Row::Failure("river entry is not a JSON object: " + TableParsing::Excerpt(riverNode));
     auto id = TableParsing::ReadInteger(node, "l", -1);
     if (!id)
         return Row::Failure(id.Error());
@@ -91,6 +132,12 @@ Result<LevelBiomeConfig> LevelBiomeConfig::Parse(JsonValue node, JsonValue river
     auto river = TableParsing::ReadNumberList(riverNode, "r", 13);
     if (!river)
         return Row::Failure("river " + river.Error());
+    if (auto fault = OutOfRange(*terrain, "t", ColorRanges))
+        return Row::Failure(*fault);
+    if (auto fault = OutOfRange(*mountains, "m", MountainRanges))
+        return Row::Failure(*fault);
+    if (auto fault = OutOfRange(*river, "r", RiverRanges))
+        return Row::Failure("river " + *fault);
 
     LevelBiomeConfig config;
     config.id = *id;

@@ -70,7 +70,9 @@ public:
 
     /// Builds a row from a main-table entry ("l", "b", "t" of 11 numbers, "m" of 8) and the
     /// river-table entry at the same position ("r" of 13). Fails with the fault (without table
-    /// and row, which the table adds; river faults start with "river") on a malformed entry.
+    /// and row, which the table adds; river faults start with "river") on a malformed entry or a
+    /// number out of its range: hues 0 to 360, saturations 0 to 100, values 0 to 1000 (percent),
+    /// mountain and river positions and the water height 0 to 1.
     static Result<LevelBiomeConfig> Parse(JsonValue node, JsonValue riverNode);
 
     /// True for the wormhole biomes, types 11 to 20.

@@ -6,6 +6,25 @@
 
 namespace quill {
 
+namespace {
+
+// The row at `position`, with its river entry, under the numbering rule.
+Result<LevelBiomeConfig> ParseRow(JsonValue entry, const std::vector<JsonValue>& riverEntries, size_t position,
+                                  const std::string& riverName, TableParsing::LevelNumbers& numbers) {
+    using Row = Result<LevelBiomeConfig>;
+    if (position >= riverEntries.size())
+        return Row::Failure(riverName + " has no entry " + std::to_string(position) + " (it has " +
+                            std::to_string(riverEntries.size()) + ")");
+    auto row = LevelBiomeConfig::Parse(entry, riverEntries[position]);
+    if (!row)
+        return row;
+    if (auto fault = numbers.Claim(row->id, position, entry, "l"))
+        return Row::Failure(*fault);
+    return row;
+}
+
+} // namespace
+
 Result<LevelBiomeConfigs> LevelBiomeConfigs::Parse(std::string_view jsonString, std::string_view riverJsonString,
                                                    std::string_view tableName, std::string_view riverTableName) {
     using Table = Result<LevelBiomeConfigs>;
@@ -18,17 +37,12 @@ Result<LevelBiomeConfigs> LevelBiomeConfigs::Parse(std::string_view jsonString, 
 
     std::vector<JsonValue> entries = document->Root().Entries();
     std::vector<JsonValue> riverEntries = riverDocument->Root().Entries();
-    if (entries.empty())
-        return Table::Failure(std::string(tableName) + ": the table has no rows");
+    const std::string riverName = riverTableName.empty() ? "the river table" : std::string(riverTableName);
+    TableParsing::LevelNumbers numbers(entries.size(), TableParsing::Numbering::OneToRowCount);
     LevelBiomeConfigs table;
     table.Configs.reserve(entries.size());
     for (size_t position = 0; position < entries.size(); ++position) {
-        if (position >= riverEntries.size())
-            return Table::Failure(TableParsing::RowFault(tableName, position, entries[position], "l",
-                                                         std::string(riverTableName) + " has no entry " +
-                                                             std::to_string(position) + " (it has " +
-                                                             std::to_string(riverEntries.size()) + ")"));
-        auto row = LevelBiomeConfig::Parse(entries[position], riverEntries[position]);
+        auto row = ParseRow(entries[position], riverEntries, position, riverName, numbers);
         if (!row)
             return Table::Failure(TableParsing::RowFault(tableName, position, entries[position], "l", row.Error()));
         table.Configs.push_back(std::move(*row));

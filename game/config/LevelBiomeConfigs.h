@@ -19,7 +19,8 @@ public:
     /// Builds one row per entry of `jsonString` (object member values or array elements, in
     /// document order) with the entry at the same position of `riverJsonString`; extra river
     /// entries are ignored. Fails, naming the table, the row and the fault, on bad JSON, a
-    /// malformed entry, a missing river entry or no rows. Never logs: the caller writes the line.
+    /// malformed entry, a missing river entry, no rows, or "l" values other than 1 to the row
+    /// count each once. Never logs: the caller writes the line.
     static Result<LevelBiomeConfigs> Parse(std::string_view jsonString, std::string_view riverJsonString,
                                            std::string_view tableName = "LevelBiomes",
                                            std::string_view riverTableName = "LevelBiomesRiver");

@@ -25,6 +25,9 @@ std::optional<std::string> AppendShapes(std::string_view shape, std::vector<Leve
     auto count = TableParsing::ParseInteger(shape.substr(comma + 1));
     if (!points || !count)
         return "is not two integers separated by a comma";
+    if (*points < LevelShapeConfig::MinPoints || *points > LevelShapeConfig::MaxPoints)
+        return "has " + std::to_string(*points) + " points, outside " + std::to_string(LevelShapeConfig::MinPoints) +
+               " to " + std::to_string(LevelShapeConfig::MaxPoints);
     if (*count <= 0)
         return std::nullopt;
     if (static_cast<size_t>(*count) > MaxShapesPerList - shapes.size())
@@ -44,12 +47,14 @@ Result<std::vector<LevelShapeConfig>> ReadShapes(JsonValue row, std::string_view
     std::vector<LevelShapeConfig> shapes;
     std::vector<JsonValue> elements = list.Entries();
     for (size_t index = 0; index < elements.size(); ++index) {
-        std::string element = label + " element " + std::to_string(index) + " " + elements[index].Text();
+        auto element = [&] {
+            return label + " element " + std::to_string(index) + " " + TableParsing::Excerpt(elements[index]);
+        };
         auto shape = elements[index].AsString();
         if (!shape)
-            return Shapes::Failure(element + " is not a string");
+            return Shapes::Failure(element() + " is not a string");
         if (auto fault = AppendShapes(*shape, shapes))
-            return Shapes::Failure(element + " " + *fault);
+            return Shapes::Failure(element() + " " + *fault);
     }
     return shapes;
 }
@@ -95,7 +100,7 @@ std::vector<LevelShapeConfig> RepeatedShape(int32_t points, size_t count) {
 Result<LevelConfig> LevelConfig::Parse(JsonValue row) {
     using Row = Result<LevelConfig>;
     if (!row.IsObject())
-        return Row::Failure("the row is not a JSON object: " + row.Text());
+        return Row::Failure("the row is not a JSON object: " + TableParsing::Excerpt(row));
     LevelConfig config;
     auto id = TableParsing::ReadInteger(row, "id", -1);
     if (!id)
@@ -115,6 +120,8 @@ Result<LevelConfig> LevelConfig::Parse(JsonValue row) {
     auto speed = TableParsing::ReadFloat(row, "m", 0.0f);
     if (!speed)
         return Row::Failure(speed.Error());
+    if (standard->empty())
+        return Row::Failure("\"s\" gives no standard shapes; a level needs at least one");
 
     config.id = *id;
     config.StandardShapes = std::move(*standard);
@@ -123,12 +130,12 @@ Result<LevelConfig> LevelConfig::Parse(JsonValue row) {
     config.AllowedShapeTypes = std::move(*types);
     config.MovementSpeed = *speed;
 
+    // Every shape has at least two points, so the derived shapes are at least lines.
     int32_t maxPoints = config.GetNumMaxPoints();
     if (config.BossShapes.empty())
         config.BossShapes = RepeatedShape(maxPoints, 1);
-    // Underlings are at least lines, even for a level of single points.
     if (config.BossUnderlingShapes.empty())
-        config.BossUnderlingShapes = RepeatedShape(std::max(maxPoints, 2), 4);
+        config.BossUnderlingShapes = RepeatedShape(maxPoints, 4);
     return config;
 }
 

@@ -13,6 +13,13 @@ namespace quill {
 
 /// One shape of a level: the number of its outline points.
 struct LevelShapeConfig {
+    /// A shape is at least a line. At 64 corners (eight times the shipped largest) a standard
+    /// outline's corners are about 0.15 units apart, the finger's reach, so more would no longer
+    /// be separate steps of the trace; and every point costs scene objects in the outline, both
+    /// trails and the burst.
+    static constexpr int32_t MinPoints = 2;
+    static constexpr int32_t MaxPoints = 64;
+
     int32_t Points = 0;
 
     bool operator==(const LevelShapeConfig&) const = default;
@@ -34,7 +41,8 @@ public:
 
     /// Builds a row from one entry of the level table. Shape strings are "<points>,<count>",
     /// blanks around each integer allowed. Fails with the fault (without the table and row, which
-    /// the table adds) on a malformed entry or a list of more than 1000 shapes.
+    /// the table adds) on a malformed entry, a shape of points outside MinPoints to MaxPoints, a
+    /// list of more than 1000 shapes or a row without standard shapes.
     static Result<LevelConfig> Parse(JsonValue row);
 
     /// The largest Points among StandardShapes; 0 when there are none.

@@ -17,8 +17,9 @@ public:
     std::vector<LevelConfig> Configs;
 
     /// Builds the table from a JSON object (member values, names ignored) or array of rows.
-    /// Fails, naming `tableName`, the row and the fault, on bad JSON, a malformed row or no rows.
-    /// Never logs: the caller writes the one line.
+    /// Fails, naming `tableName` (left out when empty), the row and the fault, on bad JSON, a
+    /// malformed row, no rows, ids other than 1 to the row count each once, or more than 100,000
+    /// shapes in all. Never logs: the caller writes the one line.
     static Result<LevelConfigs> Parse(std::string_view jsonText, std::string_view tableName = "Levels");
 
     /// The first row whose id is `levelID`, or nullptr. Valid while this table lives.

@@ -46,7 +46,8 @@ std::optional<float> ParseDecimal(std::string_view text) {
 Result<std::vector<float>> ParseNumberList(std::string_view text, size_t count) {
     std::vector<std::string_view> pieces;
     if (!Trim(text).empty()) {
-        for (size_t start = 0;;) {
+        // Pieces after the first `count` are never read, however many commas follow.
+        for (size_t start = 0; pieces.size() < count;) {
             size_t comma = text.find(',', start);
             pieces.push_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
             if (comma == std::string_view::npos)
@@ -89,7 +90,7 @@ Result<int32_t> ReadInteger(JsonValue row, std::string_view key, int32_t absent)
         return absent;
     auto number = value.AsInt();
     if (!number)
-        return Result<int32_t>::Failure(Quoted(key) + " is not a 32-bit integer: " + value.Text());
+        return Result<int32_t>::Failure(Quoted(key) + " is not a 32-bit integer: " + Excerpt(value));
     return *number;
 }
 
@@ -99,26 +100,70 @@ Result<float> ReadFloat(JsonValue row, std::string_view key, float absent) {
         return absent;
     auto number = value.AsNumber();
     if (!number || !std::isfinite(*number) || std::fabs(*number) > std::numeric_limits<float>::max())
-        return Result<float>::Failure(Quoted(key) + " is not a 32-bit number: " + value.Text());
+        return Result<float>::Failure(Quoted(key) + " is not a 32-bit number: " + Excerpt(value));
     return static_cast<float>(*number);
+}
+
+std::string Excerpt(JsonValue value) {
+    constexpr size_t MaxBytes = 40;
+    std::string text = value.Text();
+    if (text.size() <= MaxBytes)
+        return text;
+    size_t cut = MaxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a UTF-8 sequence
+    return text.substr(0, cut) + "...";
+}
+
+std::string NumberText(float value) {
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+std::string TableFault(std::string_view table, std::string_view fault) {
+    return table.empty() ? std::string(fault) : std::string(table) + ": " + std::string(fault);
 }
 
 Result<JsonDocument> ParseDocument(std::string_view text, std::string_view table) {
     auto document = JsonDocument::Parse(text);
     if (!document)
-        return Result<JsonDocument>::Failure(std::string(table) + ": " + document.Error());
+        return Result<JsonDocument>::Failure(TableFault(table, document.Error()));
     JsonValue root = document->Root();
     if (!root.IsObject() && !root.IsArray())
-        return Result<JsonDocument>::Failure(std::string(table) + ": the root is neither an object nor an array");
+        return Result<JsonDocument>::Failure(TableFault(table, "the root is neither an object nor an array"));
+    if (root.Size() == 0)
+        return Result<JsonDocument>::Failure(TableFault(table, "the table has no rows"));
     return document;
 }
 
 std::string RowFault(std::string_view table, size_t position, JsonValue row, std::string_view idKey,
                      std::string_view fault) {
-    std::string text = std::string(table) + " row " + std::to_string(position);
+    std::string text = table.empty() ? std::string() : std::string(table) + " ";
+    text += "row " + std::to_string(position);
     if (auto id = row.Get(idKey).AsInt())
         text += " (" + std::string(idKey) + " " + std::to_string(*id) + ")";
     return text + ": " + std::string(fault);
+}
+
+LevelNumbers::LevelNumbers(size_t rowCount, Numbering numbering) : rowCount(rowCount), numbering(numbering) {}
+
+std::string LevelNumbers::Rule() const {
+    const std::string count = std::to_string(rowCount);
+    return numbering == Numbering::OneToRowCount
+               ? " (the " + count + " rows are numbered 1 to " + count + ", each once)"
+               : " (rows are numbered from 1, each once)";
+}
+
+std::optional<std::string> LevelNumbers::Claim(int32_t id, size_t position, JsonValue row, std::string_view idKey) {
+    if (!row.Get(idKey).IsPresent())
+        return Quoted(idKey) + " is missing" + Rule();
+    if (id < 1 || (numbering == Numbering::OneToRowCount && static_cast<size_t>(id) > rowCount))
+        return Quoted(idKey) + " " + std::to_string(id) + " is out of range" + Rule();
+    auto [taken, isNew] = positions.try_emplace(id, position);
+    if (!isNew)
+        return Quoted(idKey) + " " + std::to_string(id) + " is taken by row " + std::to_string(taken->second) + Rule();
+    return std::nullopt;
 }
 
 } // namespace quill::TableParsing

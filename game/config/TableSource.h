@@ -42,49 +42,63 @@ TableText ChooseTableText(std::string_view shippedText, std::string_view remoteT
 /// Logs "Remote <key> rejected: <reason>; using the shipped table".
 void LogRemoteTableRejected(std::string_view key, std::string_view reason);
 
-/// Parses `chosen` with `parse` (a callable string_view -> Result<T>); when it came from remote
-/// settings and fails, logs the rejection under `key` and parses `shippedText` instead.
+/// Parses `chosen` with `parse` (a callable (text, tableName) -> Result<T>, such as
+/// LevelConfigs::Parse). The table name passed is empty, so faults read "row 3 (id 4): ..."
+/// and the line around them names the table: when the remote text fails, "Remote <key>
+/// rejected: row 3 ..." is logged and `shippedText` parsed instead; a failing shipped text is
+/// returned for the caller to name its resource.
 template <class Parse>
 auto ParseChosenTable(std::string_view key, const TableText& chosen, std::string_view shippedText, Parse&& parse)
-    -> std::invoke_result_t<Parse&, std::string_view> {
+    -> std::invoke_result_t<Parse&, std::string_view, std::string_view> {
     if (chosen.fromRemote) {
-        auto remote = parse(std::string_view(chosen.text));
+        auto remote = parse(std::string_view(chosen.text), std::string_view());
         if (remote)
             return remote;
         LogRemoteTableRejected(key, remote.Error());
     }
-    return parse(shippedText);
+    return parse(shippedText, std::string_view());
 }
 
 /// ChooseTableText by the key's rule, then ParseChosenTable: the whole choice for one table.
 template <class Parse>
 auto LoadTable(std::string_view key, std::string_view shippedText, std::string_view remoteText, Parse&& parse)
-    -> std::invoke_result_t<Parse&, std::string_view> {
+    -> std::invoke_result_t<Parse&, std::string_view, std::string_view> {
     TableText chosen = ChooseTableText(shippedText, remoteText, RemoteTextRuleForKey(key));
     return ParseChosenTable(key, chosen, shippedText, std::forward<Parse>(parse));
 }
 
-/// The same for a table made of two documents read together (the biome table and its river
-/// table), each with its own key and rule. `parse` takes (text, pairedText). If the chosen pair
-/// fails while either text is remote, one line names the remote key(s) and both shipped texts
-/// are used: one remote document may not fit the other shipped one, so the shipped pair is the
-/// only combination known to belong together.
+/// One document of a table made of two (the biome table and its river table).
+struct TableDocument {
+    /// The remote settings key that may replace it ("Level_Biomes").
+    std::string_view key;
+    /// The shipped resource's name ("JSON/LevelBiomes").
+    std::string_view resource;
+    std::string_view shippedText;
+    /// What the remote settings service returned for `key` with `shippedText` as the default.
+    std::string_view remoteText;
+};
+
+/// The same for a table of two documents read together, each with its own key and rule.
+/// `parse` takes (text, pairedText, tableName, pairedTableName); faults name the document at
+/// fault, by its key for the remote attempt and by its resource for the shipped one. If the
+/// chosen pair fails while either text is remote, one line names the remote key(s) and both
+/// shipped texts are used: one remote document may not fit the other shipped one, so the shipped
+/// pair is the only combination known to belong together.
 template <class Parse>
-auto LoadTablePair(std::string_view key, std::string_view shippedText, std::string_view remoteText,
-                   std::string_view pairedKey, std::string_view pairedShippedText, std::string_view pairedRemoteText,
-                   Parse&& parse) -> std::invoke_result_t<Parse&, std::string_view, std::string_view> {
-    TableText chosen = ChooseTableText(shippedText, remoteText, RemoteTextRuleForKey(key));
-    TableText pairedChosen = ChooseTableText(pairedShippedText, pairedRemoteText, RemoteTextRuleForKey(pairedKey));
+auto LoadTablePair(const TableDocument& main, const TableDocument& paired, Parse&& parse)
+    -> std::invoke_result_t<Parse&, std::string_view, std::string_view, std::string_view, std::string_view> {
+    TableText chosen = ChooseTableText(main.shippedText, main.remoteText, RemoteTextRuleForKey(main.key));
+    TableText pairedChosen = ChooseTableText(paired.shippedText, paired.remoteText, RemoteTextRuleForKey(paired.key));
     if (chosen.fromRemote || pairedChosen.fromRemote) {
-        auto remote = parse(std::string_view(chosen.text), std::string_view(pairedChosen.text));
+        auto remote = parse(std::string_view(chosen.text), std::string_view(pairedChosen.text), main.key, paired.key);
         if (remote)
             return remote;
-        std::string keys = chosen.fromRemote ? std::string(key) : std::string();
+        std::string keys = chosen.fromRemote ? std::string(main.key) : std::string();
         if (pairedChosen.fromRemote)
-            keys += (keys.empty() ? "" : " and ") + std::string(pairedKey);
+            keys += (keys.empty() ? "" : " and ") + std::string(paired.key);
         LogRemoteTableRejected(keys, remote.Error());
     }
-    return parse(shippedText, pairedShippedText);
+    return parse(main.shippedText, paired.shippedText, main.resource, paired.resource);
 }
 
 } // namespace quill

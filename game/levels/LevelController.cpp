@@ -24,8 +24,7 @@ std::optional<Table> BuildTable(const char* resource, const char* remoteKey,
                                 Result<Table> (*parse)(std::string_view, std::string_view)) {
     std::string shipped = Resources::LoadText(resource).value_or("");
     std::string remote = RemoteSettings::Current().GetJson(remoteKey, shipped);
-    auto table = quill::LoadTable(remoteKey, shipped, remote,
-                                  [parse, resource](std::string_view text) { return parse(text, resource); });
+    auto table = quill::LoadTable(remoteKey, shipped, remote, parse);
     if (!table) {
         // The program checks the shipped tables at start, so this means a broken installation.
         Log::Error(std::string("Cannot build ") + resource + ": " + table.Error());

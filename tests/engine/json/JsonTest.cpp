@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quill {
 namespace {
 
@@ -49,6 +51,47 @@ TEST(JsonTest, MalformedTextIsAFailureWithAnOffset) {
     ASSERT_FALSE(doc.Ok());
     EXPECT_NE(doc.Error().find("byte"), std::string::npos) << doc.Error();
     EXPECT_FALSE(JsonDocument::Parse("").Ok());
+}
+
+// `depth` arrays nested in one another inside an object: {"a":[[...]]}, the object counting as one.
+std::string Nested(int depth) {
+    return "{\"a\":" + std::string(static_cast<size_t>(depth - 1), '[') +
+           std::string(static_cast<size_t>(depth - 1), ']') + "}";
+}
+
+TEST(JsonTest, DocumentsNestedDeeperThanTheLimitAreRefused) {
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {Nested(JsonDocument::MaxDepth), true},
+        {Nested(JsonDocument::MaxDepth + 1), false},
+        // What crashed the settings fetch: 120 KB, far under the size limit.
+        {Nested(60000), false},
+        // Brackets inside strings, escaped quotes included, are text.
+        {R"({"a": "[[[[\"{{{{", "b": ["]]]]"]})", true},
+        {"[" + std::string(100, '"') + "]", false}, // unbalanced quotes: bad JSON, not a depth
+        {R"({"a": ")" + std::string(100, '[') + R"("})", true},
+    };
+    for (const Case& c : cases) {
+        auto doc = JsonDocument::Parse(c.text);
+        EXPECT_EQ(doc.Ok(), c.accepted) << c.text.substr(0, 80) << " -> " << doc.Error();
+    }
+    auto deep = JsonDocument::Parse(Nested(60000));
+    EXPECT_EQ(deep.Error(), "nested deeper than 64 levels at byte 68");
+}
+
+TEST(JsonTest, TakingTheRootMovesTheTreeOut) {
+    auto doc = JsonDocument::Parse(R"({"k": [1, 2]})");
+    ASSERT_TRUE(doc.Ok());
+    JsonDocument shared = *doc;
+    nlohmann::ordered_json copied = std::move(shared).TakeRoot();
+    EXPECT_EQ(copied.dump(), R"({"k":[1,2]})");
+    EXPECT_TRUE(doc->Root().IsObject()) << "a shared tree is copied, not taken from its other owner";
+    nlohmann::ordered_json taken = std::move(*doc).TakeRoot();
+    EXPECT_EQ(taken.dump(), R"({"k":[1,2]})");
+    EXPECT_FALSE(doc->Root().IsPresent());
 }
 
 } // namespace

@@ -255,6 +255,38 @@ TEST_F(RemoteSettingsTest, UnusableSourcesCountAsUnreachable) {
     }
 }
 
+TEST_F(RemoteSettingsTest, ADeeplyNestedDocumentIsRefusedLikeAnyMalformedOne) {
+    // 60,000 arrays deep is 120 KB, well under the size limit; copying such a tree overflowed the
+    // fetch worker's stack.
+    const std::string deep = R"({"a":)" + std::string(60000, '[') + std::string(60000, ']') + "}";
+    WriteText(folder / "deep.json", deep);
+    LoopbackHttpServer server({.Body = deep});
+    for (const std::string& url : {"file://" + (folder / "deep.json").string(), server.Url()}) {
+        SCOPED_TRACE(url);
+        log.Clear();
+        RemoteSettings service(Options(url));
+        EXPECT_EQ(FetchAndWait(service), ConfigOrigin::Default);
+        EXPECT_EQ(log.Count("Remote settings unavailable: nested deeper than 64 levels at byte "), 1);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_FALSE(fs::exists(CacheFile()));
+    }
+
+    // A cache written by an older build that accepted it is ignored the same way.
+    fs::create_directories(CacheFile().parent_path());
+    WriteText(CacheFile(), deep);
+    log.Clear();
+    RemoteSettings offline(Options(""));
+    EXPECT_EQ(FetchAndWait(offline), ConfigOrigin::Default);
+    EXPECT_EQ(log.Count("ignored: nested deeper than 64 levels"), 1);
+}
+
+TEST_F(RemoteSettingsTest, ParseDocumentChecksSizeJsonAndRoot) {
+    EXPECT_TRUE(RemoteSettings::ParseDocument(R"({"a": 1})", 100).Ok());
+    EXPECT_EQ(RemoteSettings::ParseDocument(R"({"a": 1})", 5).Error(), "document larger than 5 bytes");
+    EXPECT_EQ(RemoteSettings::ParseDocument("[1]", 100).Error(), "the document is not a JSON object");
+    EXPECT_EQ(RemoteSettings::ParseDocument("{", 100).Error().rfind("not valid JSON", 0), 0u);
+}
+
 TEST_F(RemoteSettingsTest, CorruptCacheIsIgnoredWithALogLine) {
     fs::create_directories(CacheFile().parent_path());
     WriteText(CacheFile(), R"({"Speed": 2)");

@@ -36,10 +36,10 @@ void ExpectColor(const Color& actual, float r, float g, float b, float a) {
 }
 
 TEST(LevelBiomeConfigsTest, BuildsEachFieldFromItsNumber) {
-    auto table = LevelBiomeConfigs::Parse("[" + MainRow(R"("l": 3, "b": "2")") + "]", "[" + RiverRow() + "]");
+    auto table = LevelBiomeConfigs::Parse("[" + MainRow(R"("l": 1, "b": "2")") + "]", "[" + RiverRow() + "]");
     ASSERT_TRUE(table.Ok()) << table.Error();
     const LevelBiomeConfig& row = table->Configs.at(0);
-    EXPECT_EQ(row.id, 3);
+    EXPECT_EQ(row.id, 1);
     EXPECT_EQ(row.LevelBiomeType, Type::Grassland);
     EXPECT_FLOAT_EQ(row.terrainStrength, 0.5f);
     EXPECT_FLOAT_EQ(row.terrainNoiseScale, 0.02f);
@@ -110,7 +110,7 @@ TEST(LevelBiomeConfigsTest, AScratchRowIsAllZero) {
 }
 
 TEST(LevelBiomeConfigsTest, RowsLineUpByPositionAndTheFirstMatchingLevelWins) {
-    std::string main = "{\"a\": " + MainRow(R"("l": 1, "b": "1")") + ", \"b\": " + MainRow(R"("b": "2")") +
+    std::string main = "{\"a\": " + MainRow(R"("l": 2, "b": "1")") + ", \"b\": " + MainRow(R"("l": 3, "b": "2")") +
                        ", \"c\": " + MainRow(R"("l": 1, "b": "3")") + "}";
     std::string river = "[" + RiverRow("1" + R.substr(R.find(','))) + ", " + RiverRow("2" + R.substr(R.find(','))) +
                         ", " + RiverRow("3" + R.substr(R.find(','))) + ", " + RiverRow("4" + R.substr(R.find(','))) +
@@ -118,13 +118,18 @@ TEST(LevelBiomeConfigsTest, RowsLineUpByPositionAndTheFirstMatchingLevelWins) {
     auto table = LevelBiomeConfigs::Parse(main, river);
     ASSERT_TRUE(table.Ok()) << table.Error();
     ASSERT_EQ(table->Configs.size(), 3u) << "extra river entries are ignored";
-    EXPECT_EQ(table->Configs[1].id, -1);
+    EXPECT_EQ(table->Configs[1].id, 3);
     EXPECT_FLOAT_EQ(table->Configs[1].riverDepth, 2.0f);
     EXPECT_FLOAT_EQ(table->Configs[2].riverDepth, 3.0f);
-    const LevelBiomeConfig* first = table->GetLevelBiomeConfigForLevelID(1);
-    ASSERT_EQ(first, &table->Configs[0]);
-    EXPECT_EQ(first->LevelBiomeType, Type::Ocean);
-    EXPECT_EQ(table->GetLevelBiomeConfigForLevelID(2), nullptr);
+    EXPECT_EQ(table->GetLevelBiomeConfigForLevelID(1), &table->Configs[2]);
+    EXPECT_EQ(table->GetLevelBiomeConfigForLevelID(4), nullptr);
+
+    LevelBiomeConfigs byHand; // a parsed table never repeats a level
+    byHand.Configs.resize(3);
+    byHand.Configs[0].id = 1;
+    byHand.Configs[1].id = 2;
+    byHand.Configs[2].id = 1;
+    EXPECT_EQ(byHand.GetLevelBiomeConfigForLevelID(1), &byHand.Configs[0]);
 }
 
 TEST(LevelBiomeConfigsTest, GetIdReadsLOrGivesMinusOne) {
@@ -167,6 +172,37 @@ TEST(LevelBiomeConfigsTest, MalformedDocumentsFailNamingTableRowAndFault) {
         {MainRow(R"("l": 2)"), RiverRow(), {"row 1 (l 2)", "\"b\" is missing"}},
         {MainRow(R"("l": "2", "b": "1")"), RiverRow(), {"LevelBiomes row 1: ", "\"l\" is not a 32-bit integer"}},
         {"[]", RiverRow(), {"LevelBiomes row 1: ", "not a JSON object"}},
+        // Numbers the colour conversion and the ground cannot take.
+        {MainRow(R"("l": 2, "b": "1")", "400,80,50,0,0,100,120,100,40,0.5,0.02"),
+         RiverRow(),
+         {"row 1 (l 2)", "\"t\" number 1 (hue) 400 is outside 0 to 360"}},
+        {MainRow(R"("l": 2, "b": "1")", "200,80,50,0,101,100,120,100,40,0.5,0.02"),
+         RiverRow(),
+         {"row 1 (l 2)", "\"t\" number 5 (saturation) 101"}},
+        {MainRow(R"("l": 2, "b": "1")", "200,80,50,0,0,100,120,100,1e30,0.5,0.02"),
+         RiverRow(),
+         {"row 1 (l 2)", "\"t\" number 9 (value) 1e+30 is outside 0 to 1000"}},
+        {MainRow(R"("l": 2, "b": "1")", "-1,80,50,0,0,100,120,100,40,0.5,0.02"),
+         RiverRow(),
+         {"\"t\" number 1 (hue) -1"}},
+        // A hue this large would overflow the colour conversion's integer sector.
+        {MainRow(R"("l": 2, "b": "1")", "1e38,80,50,0,0,100,120,100,40,0.5,0.02"), RiverRow(), {"(hue) 1e+38"}},
+        {MainRow(R"("l": 2, "b": "1")", T, "1.5,0.03,0.1,0.2,0.3,0.4,0.5,1.5"),
+         RiverRow(),
+         {"row 1 (l 2)", "\"m\" number 8 (position) 1.5 is outside 0 to 1"}},
+        {MainRow(R"("l": 2, "b": "1")"),
+         RiverRow("-2,1.25,3,0,0,150,120,100,150,0.1,0.2,0.3,0.4"),
+         {"row 1 (l 2)", "river \"r\" number 2 (water height) 1.25"}},
+        {MainRow(R"("l": 2, "b": "1")"),
+         RiverRow("-2,0.25,3,0,0,150,120,100,1500,0.1,0.2,0.3,0.4"),
+         {"row 1 (l 2)", "river \"r\" number 9 (value) 1500"}},
+        {MainRow(R"("l": 2, "b": "1")"),
+         RiverRow("-2,0.25,3,0,0,150,120,100,150,0.1,0.2,0.3,-0.4"),
+         {"row 1 (l 2)", "river \"r\" number 13 (position) -0.4"}},
+        // Levels 1 to N, each once.
+        {MainRow(R"("l": 3, "b": "1")"), RiverRow(), {"row 1 (l 3)", "\"l\" 3 is out of range (the 2 rows"}},
+        {MainRow(R"("l": 1, "b": "1")"), RiverRow(), {"row 1 (l 1)", "\"l\" 1 is taken by row 0"}},
+        {MainRow(R"("b": "1")"), RiverRow(), {"LevelBiomes row 1: ", "\"l\" is missing"}},
     };
     for (const Case& c : cases) {
         std::string river = "[" + RiverRow() + (c.river.empty() ? "" : ", " + c.river) + "]";

@@ -47,11 +47,10 @@ TEST(TableSourceTest, RemoteTextReplacesTheShippedOneOnlyWhenItPassesTheRule) {
     }
 }
 
-auto ParseLevels = [](std::string_view text) { return LevelConfigs::Parse(text, "Level_Configs"); };
-
 TEST(TableSourceTest, AnAcceptedRemoteTableIsUsed) {
     LogCapture log;
-    auto table = LoadTable("Level_Configs", R"([{"id": 1}])", R"([{"id": 1}, {"id": 2}])", ParseLevels);
+    auto table = LoadTable("Level_Configs", R"([{"id": 1, "s": ["3,1"]}])",
+                           R"([{"id": 1, "s": ["3,1"]}, {"id": 2, "s": ["3,1"]}])", &LevelConfigs::Parse);
     ASSERT_TRUE(table.Ok()) << table.Error();
     EXPECT_EQ(table->Configs.size(), 2u);
     EXPECT_TRUE(log.Lines().empty());
@@ -59,28 +58,41 @@ TEST(TableSourceTest, AnAcceptedRemoteTableIsUsed) {
 
 TEST(TableSourceTest, AShortRemoteTableLeavesTheShippedOneWithoutALogLine) {
     LogCapture log;
-    auto table = LoadTable("Level_Configs", R"([{"id": 1}])", "{}", ParseLevels);
+    auto table = LoadTable("Level_Configs", R"([{"id": 1, "s": ["3,1"]}])", "{}", &LevelConfigs::Parse);
     ASSERT_TRUE(table.Ok()) << table.Error();
     EXPECT_EQ(table->Configs.size(), 1u);
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(TableSourceTest, AMalformedRemoteTableIsRejectedWithOneLine) {
-    LogCapture log;
-    auto table = LoadTable("Level_Configs", R"([{"id": 1}])", R"([{"id": 1, "s": ["5;2"]}])", ParseLevels);
-    ASSERT_TRUE(table.Ok()) << table.Error();
-    EXPECT_EQ(table->Configs.size(), 1u);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    const std::string& line = log.Lines()[0];
-    EXPECT_EQ(line.rfind("Remote Level_Configs rejected: Level_Configs row 0 (id 1): \"s\" element 0", 0), 0u) << line;
-    EXPECT_NE(line.find("; using the shipped table"), std::string::npos) << line;
+TEST(TableSourceTest, ARejectedRemoteTableIsNamedByItsKeyInOneLine) {
+    const std::string shipped = R"([{"id": 1, "s": ["3,1"]}])";
+    struct Case {
+        std::string remote;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"([{"id": 1, "s": ["5;2"]}])", "Remote Level_Configs rejected: row 0 (id 1): \"s\" element 0"},
+        {R"([{"id": 1, "s": ["3,1"]}, {"id": 3, "s": ["3,1"]}])",
+         "Remote Level_Configs rejected: row 1 (id 3): \"id\" 3 is out of range"},
+        {R"([{"id": 1, "s": ["3,1"]]])", "Remote Level_Configs rejected: not valid JSON at byte"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto table = LoadTable("Level_Configs", shipped, c.remote, &LevelConfigs::Parse);
+        ASSERT_TRUE(table.Ok()) << table.Error();
+        EXPECT_EQ(table->Configs.size(), 1u);
+        ASSERT_EQ(log.Lines().size(), 1u) << c.remote;
+        const std::string& line = log.Lines()[0];
+        EXPECT_EQ(line.rfind(c.expected, 0), 0u) << line;
+        EXPECT_NE(line.find("; using the shipped table"), std::string::npos) << line;
+    }
 }
 
 TEST(TableSourceTest, AFailingShippedTableIsTheCallersError) {
     LogCapture log;
-    auto table = LoadTable("Level_Configs", "[3]", "{}", ParseLevels);
+    auto table = LoadTable("Level_Configs", "[3]", "{}", &LevelConfigs::Parse);
     ASSERT_FALSE(table.Ok());
-    EXPECT_NE(table.Error().find("Level_Configs row 0"), std::string::npos) << table.Error();
+    EXPECT_EQ(table.Error().rfind("row 0: ", 0), 0u) << "the caller adds the resource: " << table.Error();
     EXPECT_TRUE(log.Lines().empty()) << "no remote text was tried";
 }
 
@@ -100,13 +112,12 @@ std::string RiverRows(int count, int depth) {
     return rows + "]";
 }
 
-auto ParseBiomes = [](std::string_view text, std::string_view river) {
-    return LevelBiomeConfigs::Parse(text, river, "Level_Biomes", "Level_Biomes_River");
-};
-
-Result<LevelBiomeConfigs> LoadBiomes(const std::string& remote, const std::string& remoteRiver) {
-    return LoadTablePair("Level_Biomes", BiomeRows(1), remote, "Level_Biomes_River", RiverRows(1, 1), remoteRiver,
-                         ParseBiomes);
+Result<LevelBiomeConfigs> LoadBiomes(const std::string& remote, const std::string& remoteRiver,
+                                     const std::string& shippedRiver = RiverRows(1, 1)) {
+    const std::string shipped = BiomeRows(1);
+    return LoadTablePair({"Level_Biomes", "JSON/LevelBiomes", shipped, remote},
+                         {"Level_Biomes_River", "JSON/LevelBiomesRiver", shippedRiver, remoteRiver},
+                         &LevelBiomeConfigs::Parse);
 }
 
 TEST(TableSourceTest, BiomeDocumentsFollowTheirOwnRules) {
@@ -142,7 +153,16 @@ TEST(TableSourceTest, ARemoteBiomeDocumentThatDoesNotFitFallsBackToTheShippedPai
     auto riverOnly = LoadBiomes(BiomeRows(1), R"([{"r": "1,2,3"}])");
     ASSERT_TRUE(riverOnly.Ok()) << riverOnly.Error();
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].rfind("Remote Level_Biomes_River rejected: ", 0), 0u) << log.Lines()[0];
+    EXPECT_EQ(log.Lines()[0].rfind("Remote Level_Biomes_River rejected: Level_Biomes row 0 (l 1): river ", 0), 0u)
+        << log.Lines()[0];
+}
+
+TEST(TableSourceTest, AFailingShippedBiomePairNamesTheResourceAtFault) {
+    LogCapture log;
+    auto table = LoadBiomes(BiomeRows(1), "[]", "[]");
+    ASSERT_FALSE(table.Ok());
+    EXPECT_EQ(table.Error(), "JSON/LevelBiomesRiver: the table has no rows");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 } // namespace

@@ -33,10 +33,20 @@ TEST(LevelControllerTest, ARemoteTableReplacesTheShippedOneAndABrokenOneIsReject
         EXPECT_EQ(LevelController::Instance->levelConfigs->Configs.size(), 20u);
         EXPECT_EQ(LevelController::Instance->GetNumLevels(), 20);
     }
-    LogCapture log;
-    GameFixture broken(GameSettings{R"([{"id": 1, "s": ["3;1"]}, {"id": 2}, {"id": 3}])"});
-    EXPECT_EQ(LevelController::Instance->levelConfigs->Configs.size(), 100u);
-    EXPECT_EQ(log.Count("Remote Level_Configs rejected"), 1);
+    // The line names the remote key, not the shipped resource.
+    const std::pair<const char*, const char*> broken[] = {
+        {R"([{"id": 1, "s": ["3;1"]}, {"id": 2}, {"id": 3}])", "row 0 (id 1): \"s\" element 0"},
+        // Once took all memory, and again on every start from the cache.
+        {R"([{"id": 1, "s": ["2000000000,1"]}])",
+         "row 0 (id 1): \"s\" element 0 \"2000000000,1\" has 2000000000 points"},
+        {R"([{"id": 2, "s": ["3,1"]}, {"id": 3, "s": ["3,1"]}])", "row 1 (id 3): \"id\" 3 is out of range"},
+    };
+    for (const auto& [table, fault] : broken) {
+        LogCapture log;
+        GameFixture game(GameSettings{table});
+        EXPECT_EQ(LevelController::Instance->levelConfigs->Configs.size(), 100u);
+        EXPECT_EQ(log.Count(std::string("Remote Level_Configs rejected: ") + fault), 1) << table;
+    }
 }
 
 TEST(LevelControllerTest, ReloadingCreatesTheNewLevelAtOnceAndReportsIt) {
