@@ -4,7 +4,7 @@
 // shader is exercised already.
 #pragma once
 
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 namespace quill {
 

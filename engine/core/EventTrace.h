@@ -1,6 +1,7 @@
 // Event tracing: with tracing on, every raise of every Event produces one record of the event's
 // name and its arguments in compact text (objects as "LevelShape#12", enums by name, strings
-// quoted). The --trace-events option logs them; tests record them with EventRecorder.
+// quoted; a type with a ToTraceText overload as that gives). The --trace-events option logs them;
+// tests record them with EventRecorder.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -55,12 +56,14 @@ void Append(std::string& out, const T& value) {
         using Pointee = std::remove_cv_t<std::remove_pointer_t<Plain>>;
         if (value == nullptr) {
             out += "null";
+        } else if constexpr (HasTraceText<Pointee>) {
+            // First, so that a class that files raising it may see only as a forward declaration
+            // (with its ToTraceText beside it) traces the same from every file.
+            out += ToTraceText(*value);
         } else if constexpr (std::is_base_of_v<Object, Pointee>) {
             out += static_cast<const Object*>(value)->Identity();
         } else if constexpr (std::is_same_v<Pointee, char>) {
             AppendQuoted(out, value);
-        } else if constexpr (HasTraceText<Pointee>) {
-            out += ToTraceText(*value);
         } else {
             out += ShortTypeName(typeid(Pointee));
         }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/math/Math.h"
 #include "engine/math/Ray.h"
-#include "engine/render/Mesh.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,14 +78,14 @@ void PointerOverInterface::SetQuery(Query query) { InstalledQuery() = query; }
 // PointerEventSystem -----------------------------------------------------------------------------
 
 void PointerEventSystem::OnPointerEvents(Scene&) {
-    Camera* camera = Camera::Main();
-    if (!camera) {
+    Ray ray;
+    float maxDistance = 0.0f;
+    if (!raySource || !raySource(Input::pointerPosition(), ray, maxDistance)) {
         // Nothing can be under the pointer without a camera; nothing is told about leaving either.
         hovered.clear();
         return;
     }
-    Ray ray = camera->ScreenPointToRay(Vector3(Input::pointerPosition(), 0.0f));
-    Collider* nearest = CollectHits(ray, camera->farClipPlane);
+    Collider* nearest = CollectHits(ray, maxDistance);
 
     // The press first, then the exits: a press handler that turns colliders off spares them an exit.
     if (nearest && Input::GetPointerDown() && !PointerOverInterface::IsPointerOverInterface())

@@ -88,6 +88,15 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
+bool Camera::MainPointerRay(const Vector2& screenPoint, Ray& ray, float& maxDistance) {
+    const Camera* camera = Main();
+    if (!camera)
+        return false;
+    ray = camera->ScreenPointToRay(Vector3(screenPoint, 0.0f));
+    maxDistance = camera->farClipPlane;
+    return true;
+}
+
 void Camera::OnEnable() { EnabledCameras().Add(this, listed); }
 
 void Camera::OnDisable() { EnabledCameras().Remove(this, listed); }

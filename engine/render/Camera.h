@@ -41,6 +41,9 @@ public:
 
     /// The first enabled main camera of an active object (in enable order), or null.
     static Camera* Main();
+    /// The main camera's ray through the screen point (pixels) and its far clip distance; false
+    /// without a main camera. The pointer events' ray source (PointerRaySource) of the game.
+    static bool MainPointerRay(const Vector2& screenPoint, Ray& ray, float& maxDistance);
 
 protected:
     /// Register and unregister the camera for Main(); overrides must call these.

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 #include <vector>
 

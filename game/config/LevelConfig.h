@@ -4,7 +4,7 @@
 
 #include "engine/core/Result.h"
 #include "engine/json/Json.h"
-#include "game/levels/LevelShapeEnums.h"
+#include "game/config/LevelShapeEnums.h"
 
 #include <cstdint>
 #include <vector>

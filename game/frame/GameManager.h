@@ -1,7 +1,9 @@
 // Game frame: the game manager holds the global game state and the chosen difficulty with its
 // two chaser multipliers, makes the start-up fetch of the remote settings and announces, once,
 // that the game is ready. Every other part reads tuning values and tables in its handler of
-// onGameStateReady. Depends on the engine's core and remote settings service.
+// onGameStateReady. Depends on the engine's core and remote settings service. The folder also
+// holds what the folders above share downwards: the events heard below their raisers
+// (GameEvents.h) and the level and level-shape handles (LevelHandles.h).
 #pragma once
 
 #include "engine/core/Event.h"

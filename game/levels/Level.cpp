@@ -215,4 +215,10 @@ void Level::OnLevelSuccess(Level* level) {
         onBossModeEnded.Raise();
 }
 
+// The handle the folders below see.
+
+std::string ToTraceText(const Level& level) { return level.Identity(); }
+
+int32_t LevelHandle::ID(const Level& level) { return level.ID; }
+
 } // namespace quill

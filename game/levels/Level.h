@@ -7,8 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/LevelShapeEnums.h"
 #include "game/levels/LevelQuadrant.h"
-#include "game/levels/LevelShapeEnums.h"
 #include "game/levels/ShapeReferee.h"
 
 #include <cstdint>

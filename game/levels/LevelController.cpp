@@ -12,7 +12,6 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelReferee.h"
 #include "game/persistence/SavedGameController.h"
-#include "game/screens/UIController.h"
 
 namespace quill {
 
@@ -37,8 +36,8 @@ std::optional<Table> BuildTable(const char* resource, const char* remoteKey,
 
 void LevelController::OnEnable() {
     Listen(GameManager::onGameStateReady, &LevelController::OnGameStateReady);
-    Listen(UIController::onStartNewGame, &LevelController::OnStartNewGame);
-    Listen(UIController::onResumeSavedGame, &LevelController::OnResumeSavedGame);
+    Listen(UIControllerEvents::onStartNewGame, &LevelController::OnStartNewGame);
+    Listen(UIControllerEvents::onResumeSavedGame, &LevelController::OnResumeSavedGame);
     Listen(LevelReferee::onLevelSuccess, &LevelController::OnLevelSuccess);
     Listen(LevelReferee::onLevelFailed, &LevelController::OnLevelFailed);
 }

@@ -4,12 +4,11 @@
 // the game frame, the tables and the level template of the scene.
 #pragma once
 
-#include "engine/core/Event.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SingleInstance.h"
 #include "game/config/ChaserAIConfigs.h"
 #include "game/config/LevelConfigs.h"
-#include "game/levels/ShapeReferee.h"
+#include "game/frame/GameEvents.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,13 +20,9 @@ class Camera;
 class GameObject;
 class Level;
 
-class LevelController : public SingleInstance<LevelController> {
+/// onLevelLoaded, onLevelUnloaded, onLevelReloaded and onGameOver come from LevelControllerEvents.
+class LevelController : public SingleInstance<LevelController>, public LevelControllerEvents {
 public:
-    static inline Event<Level*> onLevelLoaded{"onLevelLoaded"};
-    static inline Event<Level*> onLevelUnloaded{"onLevelUnloaded"};
-    static inline Event<Level*> onLevelReloaded{"onLevelReloaded"};
-    static inline Event<Level*> onGameOver{"onGameOver"};
-
     /// Seconds between the start of play and onLevelLoaded.
     static constexpr float LevelLoadedDelay = 0.25f;
 

@@ -8,7 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/math/Math.h"
-#include "game/levels/LevelShapeEnums.h"
+#include "game/config/LevelShapeEnums.h"
 #include "game/levels/ShapeReferee.h"
 #include "game/player/PowerUp.h"
 
@@ -22,15 +22,11 @@ class GameObject;
 class LevelShape;
 class ProceduralShapeCreator;
 
-class LevelQuadrant : public Component {
+/// onLevelShapeLoaded and onLevelShapeUnloaded come from LevelQuadrantEvents.
+class LevelQuadrant : public Component, public LevelQuadrantEvents {
 public:
     enum class LevelQuadrantTypeEnum : int32_t { None = 0, Standard = 1, Boss = 2, Movement = 3 };
     friend const char* ToString(LevelQuadrantTypeEnum type);
-
-    /// Raised by a shape once it is drawn, has its waypoints and its chaser is configured.
-    static inline Event<LevelShape*> onLevelShapeLoaded{"onLevelShapeLoaded"};
-    /// Raised before a removed shape's object is destroyed.
-    static inline Event<LevelShape*> onLevelShapeUnloaded{"onLevelShapeUnloaded"};
 
     // Set in the level template.
     Vector3 QuadrantOffset{0, 0, 0};

@@ -4,20 +4,16 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "game/levels/ShapeReferee.h"
+#include "game/frame/GameEvents.h"
 
 namespace quill {
 
 class Level;
 class LevelShape;
 
-class LevelReferee : public Component {
+/// onLevelSuccess and onLevelFailed come from LevelRefereeEvents.
+class LevelReferee : public Component, public LevelRefereeEvents {
 public:
-    static inline Event<Level*> onLevelSuccess{"onLevelSuccess"};
-    /// Raised by the quadrant that lost the last life, always with AIWon.
-    static inline Event<Level*, LevelFailureReason> onLevelFailed{"onLevelFailed"};
-
     /// The level this referee judges; set by the level template.
     Level* CurrentLevel = nullptr;
 

@@ -7,12 +7,12 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelQuadrant.h"
 #include "game/levels/ShapeReferee.h"
-#include "game/levels/Waypoint.h"
 #include "game/shapes/ExplodeShape.h"
 #include "game/shapes/ProceduralShapeCreator.h"
 #include "game/tracing/ChaserAIQuadrant.h"
 #include "game/tracing/PlayerDrawController.h"
 #include "game/tracing/TraceDirectionEffect.h"
+#include "game/tracing/Waypoint.h"
 
 namespace quill {
 
@@ -128,6 +128,18 @@ void LevelShape::OnLevelShapeSuccess(LevelShape* levelShape) {
 }
 
 Waypoint* LevelShape::GetStartWaypoint() const { return Waypoints.empty() ? nullptr : Waypoints[0]; }
+
+// The handle the folders below see.
+
+std::string ToTraceText(const LevelShape& levelShape) { return levelShape.Identity(); }
+
+const std::vector<Waypoint*>& LevelShapeHandle::Waypoints(const LevelShape& levelShape) { return levelShape.Waypoints; }
+
+Waypoint* LevelShapeHandle::StartWaypoint(const LevelShape& levelShape) { return levelShape.GetStartWaypoint(); }
+
+bool LevelShapeHandle::HasStarted(const LevelShape& levelShape) { return levelShape.HasStarted; }
+
+float LevelShapeHandle::Depth(const LevelShape& levelShape) { return levelShape.GetTransform().Position().z; }
 
 void LevelShape::Explode() {
     if (ExplodeShape* explosion = GetGameObject().GetComponentInChildren<ExplodeShape>(true))

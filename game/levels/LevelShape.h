@@ -7,7 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectTemplate.h"
-#include "game/levels/LevelShapeEnums.h"
+#include "game/config/LevelShapeEnums.h"
+#include "game/frame/LevelHandles.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,6 @@ class LevelQuadrant;
 class PlayerDrawController;
 class ProceduralShapeCreator;
 class TraceDirectionEffect;
-class Waypoint;
 
 class LevelShape : public Component {
 public:

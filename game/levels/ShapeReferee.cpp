@@ -1,22 +1,14 @@
 #include "game/levels/ShapeReferee.h"
 
 #include "game/levels/LevelShape.h"
-#include "game/levels/Waypoint.h"
 #include "game/shapes/ProceduralShapeCreator.h"
 #include "game/shapes/ShapeFiller.h"
 #include "game/tracing/ChaserDrawController.h"
 #include "game/tracing/Edge.h"
 #include "game/tracing/PlayerDrawController.h"
+#include "game/tracing/Waypoint.h"
 
 namespace quill {
-
-const char* ToString(LevelFailureReason reason) {
-    switch (reason) {
-    case LevelFailureReason::ShapeExit: return "ShapeExit";
-    case LevelFailureReason::AIWon: return "AIWon";
-    }
-    return "?";
-}
 
 void ShapeReferee::OnEnable() {
     Listen(ChaserDrawController::onChaserWaypointHit, &ShapeReferee::OnChaserWaypointHit);

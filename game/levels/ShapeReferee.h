@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "game/frame/GameEvents.h"
 
 #include <cstdint>
 
@@ -15,15 +15,9 @@ class LevelShape;
 class ProceduralShapeCreator;
 class Waypoint;
 
-enum class LevelFailureReason : int32_t { ShapeExit = 0, AIWon = 1 };
-const char* ToString(LevelFailureReason reason);
-
-class ShapeReferee : public Component {
+/// onLevelShapeStarted, onLevelShapeSuccess and onLevelShapeFailed come from ShapeRefereeEvents.
+class ShapeReferee : public Component, public ShapeRefereeEvents {
 public:
-    static inline Event<LevelShape*> onLevelShapeStarted{"onLevelShapeStarted"};
-    static inline Event<LevelShape*> onLevelShapeSuccess{"onLevelShapeSuccess"};
-    static inline Event<LevelShape*, LevelFailureReason> onLevelShapeFailed{"onLevelShapeFailed"};
-
     /// The shape this referee judges; set by the level shape template.
     LevelShape* CurrentLevelShape = nullptr;
 

@@ -1,12 +1,9 @@
 #include "game/persistence/SavedGameController.h"
 
 #include "engine/core/Log.h"
-#include "game/levels/Level.h"
-#include "game/levels/LevelController.h"
+#include "game/frame/GameEvents.h"
+#include "game/persistence/SavedPowerUps.h"
 #include "game/persistence/StoredDataController.h"
-#include "game/player/PowerUpSlot.h"
-#include "game/player/PowerUpsController.h"
-#include "game/screens/UIController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,13 +20,13 @@ constexpr int32_t FirstLevelID = 1;
 std::shared_ptr<PowerUp> StoredSlot(int32_t type, float earnedAmount, const char* member) {
     if (type <= 0)
         return nullptr;
-    if (!PowerUp::IsKnownType(type)) {
+    if (!SavedPowerUps::IsKnownType(type)) {
         Log::Warning(std::string("Saved game: ") + member + " has unknown power-up type " + std::to_string(type) +
                      "; the slot stays empty");
         return nullptr;
     }
     float progress = std::isfinite(earnedAmount) ? std::clamp(earnedAmount, 0.0f, 1.0f) : 0.0f;
-    return std::make_shared<PowerUp>(static_cast<PowerUpTypeEnum>(type), progress);
+    return SavedPowerUps::Make(type, progress);
 }
 
 GameManager::DifficultyEnum StoredDifficulty(int32_t value) {
@@ -40,17 +37,15 @@ GameManager::DifficultyEnum StoredDifficulty(int32_t value) {
     return GameManager::DifficultyEnum::Normal;
 }
 
-std::shared_ptr<PowerUp> PowerUpIn(PowerUpSlot* slot) { return slot ? slot->GetPowerUpInSlot() : nullptr; }
-
 } // namespace
 
 void SavedGameController::Awake() { LoadSavedGameData(); }
 
 void SavedGameController::OnEnable() {
-    Listen(LevelController::onLevelLoaded, &SavedGameController::OnLevelLoaded);
-    Listen(UIController::onStartNewGame, &SavedGameController::OnStartNewGame);
-    Listen(UIController::onResumeSavedGame, &SavedGameController::OnResumeSavedGame);
-    Listen(LevelController::onGameOver, &SavedGameController::OnGameOver);
+    Listen(LevelControllerEvents::onLevelLoaded, &SavedGameController::OnLevelLoaded);
+    Listen(UIControllerEvents::onStartNewGame, &SavedGameController::OnStartNewGame);
+    Listen(UIControllerEvents::onResumeSavedGame, &SavedGameController::OnResumeSavedGame);
+    Listen(LevelControllerEvents::onGameOver, &SavedGameController::OnGameOver);
 }
 
 void SavedGameController::LoadSavedGameData() {
@@ -72,12 +67,12 @@ SavedGameData SavedGameController::ToSavedGameData() const {
     data.difficulty = static_cast<int32_t>(DifficultyLevel);
     data.currentLevelID = CurrentLevelID;
     if (SlotOnePowerUp) {
-        data.slotOnePowerUp = static_cast<int32_t>(SlotOnePowerUp->PowerUpType);
-        data.slotOnePowerUpEarnAmount = SlotOnePowerUp->EarnedAmount;
+        data.slotOnePowerUp = SavedPowerUps::StoredType(*SlotOnePowerUp);
+        data.slotOnePowerUpEarnAmount = SavedPowerUps::EarnedAmount(*SlotOnePowerUp);
     }
     if (SlotTwoPowerUp) {
-        data.slotTwoPowerUp = static_cast<int32_t>(SlotTwoPowerUp->PowerUpType);
-        data.slotTwoPowerUpEarnAmount = SlotTwoPowerUp->EarnedAmount;
+        data.slotTwoPowerUp = SavedPowerUps::StoredType(*SlotTwoPowerUp);
+        data.slotTwoPowerUpEarnAmount = SavedPowerUps::EarnedAmount(*SlotTwoPowerUp);
     }
     return data;
 }
@@ -92,11 +87,10 @@ void SavedGameController::ClearSavedGame() {
 void SavedGameController::OnLevelLoaded(Level* level) {
     if (!level)
         return;
-    CurrentLevelID = level->ID;
-    PowerUpsController* powerUps = PowerUpsController::Instance;
-    SlotOnePowerUp = powerUps ? PowerUpIn(powerUps->SlotOne) : nullptr;
-    SlotTwoPowerUp = powerUps ? PowerUpIn(powerUps->SlotTwo) : nullptr;
-    if (level->ID > FirstLevelID)
+    CurrentLevelID = LevelHandle::ID(*level);
+    SlotOnePowerUp = SavedPowerUps::InSlot(1);
+    SlotTwoPowerUp = SavedPowerUps::InSlot(2);
+    if (CurrentLevelID > FirstLevelID)
         hasSavedGame = true;
     // Written for the first level too; only Resume is not offered for it.
     SaveGameData();

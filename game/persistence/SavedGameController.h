@@ -8,7 +8,6 @@
 #include "engine/core/SingleInstance.h"
 #include "game/frame/GameManager.h"
 #include "game/persistence/StoredRecords.h"
-#include "game/player/PowerUp.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +15,7 @@
 namespace quill {
 
 class Level;
+class PowerUp;
 
 class SavedGameController : public SingleInstance<SavedGameController> {
 public:

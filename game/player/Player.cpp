@@ -2,11 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/RemoteSettings.h"
+#include "game/frame/GameEvents.h"
 #include "game/frame/GameManager.h"
-#include "game/levels/Level.h"
-#include "game/levels/LevelReferee.h"
 #include "game/persistence/StoredDataController.h"
-#include "game/screens/UIController.h"
 
 #include <algorithm>
 #include <optional>
@@ -61,11 +59,11 @@ bool PowerUpInventory::RemoveFirst(PowerUpTypeEnum type) {
 void Player::Awake() { Lives = numStartingLives; }
 
 void Player::OnEnable() {
-    Listen(LevelReferee::onLevelSuccess, &Player::OnLevelSuccess);
+    Listen(LevelRefereeEvents::onLevelSuccess, &Player::OnLevelSuccess);
     Listen(PowerUp::onPowerUpEarned, &Player::OnPowerUpEarned);
     Listen(PowerUp::onPowerUpUsed, &Player::OnPowerUpUsed);
-    Listen(UIController::onStartNewGame, &Player::OnStartNewGame);
-    Listen(UIController::onResumeSavedGame, &Player::OnResumeSavedGame);
+    Listen(UIControllerEvents::onStartNewGame, &Player::OnStartNewGame);
+    Listen(UIControllerEvents::onResumeSavedGame, &Player::OnResumeSavedGame);
     Listen(GameManager::onGameStateReady, &Player::OnGameStateReady);
 }
 
@@ -207,7 +205,7 @@ void Player::OnResumeSavedGame() {
 
 void Player::OnLevelSuccess(Level* level) {
     if (level)
-        AddCompletedLevel(level->ID);
+        AddCompletedLevel(LevelHandle::ID(*level));
 }
 
 void Player::OnPowerUpEarned(PowerUp* powerUp) {

@@ -1,5 +1,6 @@
 #include "game/player/PowerUp.h"
 
+#include "game/persistence/SavedPowerUps.h"
 #include "game/player/PowerUpsController.h"
 
 #include <algorithm>
@@ -44,5 +45,17 @@ void PowerUp::UpdateEarnAmount() {
 }
 
 void PowerUp::Use() { onPowerUpUsed.Raise(this); }
+
+// The saved game's handle on power-ups.
+
+bool SavedPowerUps::IsKnownType(int32_t type) { return PowerUp::IsKnownType(type); }
+
+std::shared_ptr<PowerUp> SavedPowerUps::Make(int32_t type, float earnedAmount) {
+    return std::make_shared<PowerUp>(static_cast<PowerUpTypeEnum>(type), earnedAmount);
+}
+
+int32_t SavedPowerUps::StoredType(const PowerUp& powerUp) { return static_cast<int32_t>(powerUp.PowerUpType); }
+
+float SavedPowerUps::EarnedAmount(const PowerUp& powerUp) { return powerUp.EarnedAmount; }
 
 } // namespace quill

@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/frame/GameEvents.h"
 #include "game/frame/GameManager.h"
-#include "game/levels/ShapeReferee.h"
 #include "game/player/Player.h"
 #include "game/player/PowerUpsController.h"
 
@@ -13,7 +13,7 @@
 namespace quill {
 
 void PowerUpSlot::OnEnable() {
-    Listen(ShapeReferee::onLevelShapeSuccess, &PowerUpSlot::OnLevelShapeSuccess);
+    Listen(ShapeRefereeEvents::onLevelShapeSuccess, &PowerUpSlot::OnLevelShapeSuccess);
     Listen(PowerUp::onPowerUpUsed, &PowerUpSlot::OnPowerUpUsed);
 }
 

@@ -4,11 +4,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/services/RemoteSettings.h"
+#include "game/frame/GameEvents.h"
 #include "game/frame/GameManager.h"
 #include "game/persistence/SavedGameController.h"
+#include "game/persistence/SavedPowerUps.h"
 #include "game/player/Player.h"
 #include "game/player/PowerUpSlot.h"
-#include "game/screens/UIController.h"
 
 #include <memory>
 
@@ -17,8 +18,8 @@ namespace quill {
 void PowerUpsController::OnEnable() {
     Listen(Player::onSavedDataLoaded, &PowerUpsController::OnSavedDataLoaded);
     Listen(PowerUp::onPowerUpUsed, &PowerUpsController::OnPowerUpUsed);
-    Listen(UIController::onResumeSavedGame, &PowerUpsController::OnResumeSavedGame);
-    Listen(UIController::onStartNewGame, &PowerUpsController::OnStartNewGame);
+    Listen(UIControllerEvents::onResumeSavedGame, &PowerUpsController::OnResumeSavedGame);
+    Listen(UIControllerEvents::onStartNewGame, &PowerUpsController::OnStartNewGame);
     Listen(GameManager::onGameStateReady, &PowerUpsController::OnGameStateReady);
 }
 
@@ -118,6 +119,14 @@ void PowerUpsController::OnResumeSavedGame() {
     };
     restore(SlotOne, saved->SlotOnePowerUp);
     restore(SlotTwo, saved->SlotTwoPowerUp);
+}
+
+std::shared_ptr<PowerUp> SavedPowerUps::InSlot(int32_t slotNumber) {
+    PowerUpsController* controller = PowerUpsController::Instance;
+    if (!controller)
+        return nullptr;
+    PowerUpSlot* slot = slotNumber == 1 ? controller->SlotOne : slotNumber == 2 ? controller->SlotTwo : nullptr;
+    return slot ? slot->GetPowerUpInSlot() : nullptr;
 }
 
 } // namespace quill

@@ -109,7 +109,7 @@ GameObject* Build(Scene& scene) {
     scene.RegisterTemplate(LevelTemplates::LevelShapeTemplate());
     // The pointer: latched once per frame from the source the app, a test or the bot sets.
     scene.AddSystem<InputSystem>();
-    scene.AddSystem<PointerEventSystem>();
+    scene.AddSystem<PointerEventSystem>(&Camera::MainPointerRay);
     return scene.Instantiate(game);
 }
 

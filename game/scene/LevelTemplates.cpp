@@ -10,7 +10,6 @@
 #include "game/levels/LevelReferee.h"
 #include "game/levels/LevelShape.h"
 #include "game/levels/ShapeReferee.h"
-#include "game/levels/Waypoint.h"
 #include "game/scene/ShapePieces.h"
 #include "game/shapes/ExplodeShape.h"
 #include "game/shapes/ProceduralShapeCreator.h"
@@ -21,6 +20,7 @@
 #include "game/tracing/Edge.h"
 #include "game/tracing/PlayerDrawController.h"
 #include "game/tracing/TraceDirectionEffect.h"
+#include "game/tracing/Waypoint.h"
 
 namespace quill::LevelTemplates {
 

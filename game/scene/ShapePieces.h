@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/ObjectTemplate.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace quill {
 

@@ -6,7 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
-#include "game/levels/LevelShape.h"
 #include "game/shapes/ShapeRenderer.h"
 #include "game/world/CameraShakeController.h"
 

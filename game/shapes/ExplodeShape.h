@@ -6,11 +6,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/frame/LevelHandles.h"
 
 namespace quill {
 
 class GameObject;
-class LevelShape;
 class LineRenderer;
 class ShapeRenderer;
 

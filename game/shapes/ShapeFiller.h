@@ -6,9 +6,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PointerEvents.h"
-#include "engine/render/Mesh.h"
 
 #include <cstdint>
 #include <vector>

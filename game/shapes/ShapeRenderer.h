@@ -7,9 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 #include <memory>
 #include <optional>

@@ -4,16 +4,15 @@
 #include "engine/core/Random.h"
 #include "engine/math/Math.h"
 #include "engine/services/RemoteSettings.h"
+#include "game/frame/GameEvents.h"
 #include "game/frame/GameManager.h"
-#include "game/levels/LevelQuadrant.h"
-#include "game/levels/LevelShape.h"
-#include "game/levels/Waypoint.h"
 #include "game/tracing/ChaserDrawController.h"
+#include "game/tracing/Waypoint.h"
 
 namespace quill {
 
 void ChaserAIQuadrant::OnEnable() {
-    Listen(LevelQuadrant::onLevelShapeLoaded, &ChaserAIQuadrant::OnLevelShapeLoaded);
+    Listen(LevelQuadrantEvents::onLevelShapeLoaded, &ChaserAIQuadrant::OnLevelShapeLoaded);
     Listen(ChaserDrawController::onChaserWaypointHit, &ChaserAIQuadrant::OnChaserWaypointHit);
 }
 
@@ -24,7 +23,7 @@ void ChaserAIQuadrant::Start() {
 void ChaserAIQuadrant::OnLevelShapeLoaded(LevelShape* levelShape) {
     if (!levelShape || levelShape != CurrentLevelShape)
         return;
-    waypoints = levelShape->Waypoints;
+    waypoints = LevelShapeHandle::Waypoints(*levelShape);
     lastWaypointHit = nullptr;
     targetWaypoint = nullptr;
     targetWaypointIndex = 1;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/frame/LevelHandles.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,6 @@
 namespace quill {
 
 class ChaserDrawController;
-class LevelShape;
 class Waypoint;
 
 class ChaserAIQuadrant : public Component {

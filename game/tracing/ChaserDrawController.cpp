@@ -4,11 +4,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/GameManager.h"
-#include "game/levels/LevelShape.h"
-#include "game/levels/Waypoint.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/shapes/ShapeRenderer.h"
 #include "game/tracing/ChaserAIQuadrant.h"
+#include "game/tracing/Waypoint.h"
 
 #include <algorithm>
 
@@ -87,7 +86,7 @@ void ChaserDrawController::OnChaserStart(LevelShape* levelShape) {
         return;
     if (ChaserAIInstance && ChaserAIInstance->JumpToWaypointIndex > 0)
         return;
-    if (const Waypoint* start = levelShape->GetStartWaypoint())
+    if (const Waypoint* start = LevelShapeHandle::StartWaypoint(*levelShape))
         ChaserShapeRenderer->AddPoint(LocalPositionOf(*start));
 }
 

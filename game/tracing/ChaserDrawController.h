@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Math.h"
+#include "game/frame/LevelHandles.h"
 #include "game/player/PowerUp.h"
 
 #include <vector>
@@ -15,7 +16,6 @@ namespace quill {
 
 class ChaserAIQuadrant;
 class GameObject;
-class LevelShape;
 class ShapeRenderer;
 class Waypoint;
 

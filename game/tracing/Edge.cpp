@@ -5,9 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/frame/GameManager.h"
-#include "game/levels/LevelShape.h"
-#include "game/levels/Waypoint.h"
 #include "game/tracing/TouchController.h"
+#include "game/tracing/Waypoint.h"
 
 namespace quill {
 
@@ -27,10 +26,10 @@ void Edge::OnGameStateReady() {
 void Edge::OnPointerDown() {
     if (!IsActiveAndEnabled() || !CurrentLevelShape)
         return;
-    const Waypoint* start = CurrentLevelShape->GetStartWaypoint();
+    const Waypoint* start = LevelShapeHandle::StartWaypoint(*CurrentLevelShape);
     if (!start)
         return;
-    const float z = CurrentLevelShape->GetTransform().Position().z;
+    const float z = LevelShapeHandle::Depth(*CurrentLevelShape);
     std::optional<Vector3> touch;
     if (TouchController::Instance)
         touch = TouchController::Instance->GetCurrentTouchPosition(z);
@@ -43,7 +42,7 @@ void Edge::OnPointerDown() {
 void Edge::OnPointerExit() {
     if (!IsActiveAndEnabled() || !CurrentLevelShape)
         return;
-    if (CurrentLevelShape->HasStarted && Input::GetPointer() && onShapeExit.HasHandlers())
+    if (LevelShapeHandle::HasStarted(*CurrentLevelShape) && Input::GetPointer() && onShapeExit.HasHandlers())
         onShapeExit.Raise(CurrentLevelShape);
 }
 

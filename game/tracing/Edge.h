@@ -4,18 +4,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/physics/PointerEvents.h"
+#include "game/frame/GameEvents.h"
 
 namespace quill {
 
-class LevelShape;
-
-class Edge : public Component, public IPointerDownHandler, public IPointerExitHandler {
+/// onShapeEnter and onShapeExit come from EdgeEvents.
+class Edge : public Component, public IPointerDownHandler, public IPointerExitHandler, public EdgeEvents {
 public:
-    static inline Event<LevelShape*> onShapeEnter{"onShapeEnter"};
-    static inline Event<LevelShape*> onShapeExit{"onShapeExit"};
-
     /// Set by the level shape template.
     LevelShape* CurrentLevelShape = nullptr;
     /// Half-width of the band around the outline, given to the edge collider before the first

@@ -4,8 +4,6 @@
 #include "engine/input/Input.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/frame/GameManager.h"
-#include "game/levels/LevelShape.h"
-#include "game/levels/ShapeReferee.h"
 #include "game/shapes/ShapeRenderer.h"
 #include "game/tracing/Edge.h"
 #include "game/tracing/TouchController.h"
@@ -30,7 +28,7 @@ Vector3 ProjectOntoLine(const Vector3& p, const Vector3& a, const Vector3& c) {
 } // namespace
 
 void PlayerDrawController::OnEnable() {
-    Listen(ShapeReferee::onLevelShapeFailed, &PlayerDrawController::OnLevelShapeFailed);
+    Listen(ShapeRefereeEvents::onLevelShapeFailed, &PlayerDrawController::OnLevelShapeFailed);
     Listen(Edge::onShapeEnter, &PlayerDrawController::OnShapeEnter);
     Listen(Edge::onShapeExit, &PlayerDrawController::OnShapeExit);
     Listen(GameManager::onGameStateReady, &PlayerDrawController::OnGameStateReady);
@@ -44,7 +42,7 @@ bool PlayerDrawController::isPositionBetweenTwoPoints(const Vector3& c, const Ve
 }
 
 Vector3 PlayerDrawController::CurrentTouchPoint() const {
-    const float z = CurrentLevelShape ? CurrentLevelShape->GetTransform().Position().z : 0.0f;
+    const float z = CurrentLevelShape ? LevelShapeHandle::Depth(*CurrentLevelShape) : 0.0f;
     std::optional<Vector3> touch;
     if (TouchController::Instance)
         touch = TouchController::Instance->GetCurrentTouchPosition(z);

@@ -7,14 +7,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Math.h"
-#include "game/levels/ShapeReferee.h"
+#include "game/frame/GameEvents.h"
 
 #include <cstdint>
 
 namespace quill {
 
 class GameObject;
-class LevelShape;
 class ShapeRenderer;
 
 class PlayerDrawController : public Component {

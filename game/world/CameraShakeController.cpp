@@ -3,11 +3,11 @@
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/tracing/Edge.h"
+#include "game/frame/GameEvents.h"
 
 namespace quill {
 
-void CameraShakeController::OnEnable() { Listen(Edge::onShapeExit, &CameraShakeController::OnShapeExit); }
+void CameraShakeController::OnEnable() { Listen(EdgeEvents::onShapeExit, &CameraShakeController::OnShapeExit); }
 
 void CameraShakeController::OnShapeExit(LevelShape*) { StartSequence(ExplodeCamera(ShakeDuration, ShakeAmplitude)); }
 

@@ -9,12 +9,12 @@
 #include "game/levels/LevelReferee.h"
 #include "game/levels/LevelShape.h"
 #include "game/levels/ShapeReferee.h"
-#include "game/levels/Waypoint.h"
 #include "game/player/Player.h"
 #include "game/player/PowerUp.h"
 #include "game/shapes/ProceduralShapeCreator.h"
 #include "game/tracing/ChaserAIQuadrant.h"
 #include "game/tracing/Edge.h"
+#include "game/tracing/Waypoint.h"
 #include "support/EventRecorder.h"
 #include "support/GameFixture.h"
 

@@ -6,9 +6,9 @@
 // particle goes into one sprite batch.
 #pragma once
 
+#include "engine/geometry/Mesh.h"
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 #include <array>
 #include <cstddef>

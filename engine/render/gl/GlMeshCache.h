@@ -3,7 +3,7 @@
 // own vertex array whose per-instance slots read the instance buffer the caller binds.
 #pragma once
 
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <cstdint>
 #include <memory>

@@ -53,7 +53,7 @@ public:
         camera->isMain = true;
         camera->SetPixelSize(200, 400);
         fixture.GetScene().AddSystem<InputSystem>(&script);
-        fixture.GetScene().AddSystem<PointerEventSystem>();
+        fixture.GetScene().AddSystem<PointerEventSystem>(&Camera::MainPointerRay);
     }
     ~PointerRig() { PointerOverInterface::SetQuery(nullptr); }
 

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "support/SceneFixture.h"
 
-#include "engine/render/VectorNear.h"
+#include "support/VectorNear.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
-#include "VectorNear.h"
 #include "support/SceneFixture.h"
+#include "support/VectorNear.h"
 
 #include <gtest/gtest.h>
 

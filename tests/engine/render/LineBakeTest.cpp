@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "support/SceneFixture.h"
 
-#include "VectorNear.h"
+#include "support/VectorNear.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "support/SceneFixture.h"
 
-#include "VectorNear.h"
+#include "support/VectorNear.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
-#include "game/levels/Waypoint.h"
 #include "game/player/PowerUp.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/shapes/ShapeRenderer.h"
 #include "game/tracing/ChaserDrawController.h"
 #include "game/tracing/TracingTestSupport.h"
+#include "game/tracing/Waypoint.h"
 #include "support/EventRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/levels/Waypoint.h"
+#include "game/tracing/Waypoint.h"
 
 #include <string>
 

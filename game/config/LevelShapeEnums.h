@@ -1,6 +1,6 @@
-// The enumerations of a level shape, declared apart from the LevelShape component so that the
-// tables can use them; LevelShape re-exports them as LevelShape::LevelShapeTypeEnum and
-// LevelShape::LevelShapeClassEnum.
+// The enumerations of a level shape, declared with the tables (which name the shape types a
+// level draws from) rather than with the LevelShape component one folder up; LevelShape
+// re-exports them as LevelShape::LevelShapeTypeEnum and LevelShape::LevelShapeClassEnum.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/levels/LevelShapeEnums.h"
+#include "game/config/LevelShapeEnums.h"
 
 namespace quill {
 

@@ -1,6 +1,6 @@
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
-#include "VectorNear.h"
+#include "support/VectorNear.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gmock/gmock.h>

@@ -1,5 +1,6 @@
 // Waypoint: a marker on one outline point of a level shape, in outline order; the chaser runs
-// from marker to marker, and the first and last carry the Start and End roles.
+// from marker to marker, and the first and last carry the Start and End roles. The level shape
+// places them; they live here, with the chaser and the edge that read them.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,4 +1,5 @@
-// Mesh: vertices, normals, texture coordinates and sub-meshes of 32-bit triangle indices. The
+// Mesh: vertices, normals, texture coordinates and sub-meshes of 32-bit triangle indices. Plain
+// geometry shared by the renderers and the mesh colliders, so neither depends on the other; the
 // render backends upload a mesh again whenever its Version() changes.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 
