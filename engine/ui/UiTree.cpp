@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollArea.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace quill {
 
@@ -24,9 +24,11 @@ void UiTree::Build(const std::vector<Canvas*>& canvases, const Vector2& screenPi
     for (Canvas* canvas : canvases)
         if (canvas->IsScreenSpace())
             order.push_back(canvas);
-    // Stable: canvases of one sort order keep the order they were enabled in.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // An insertion sort: stable (canvases of one sort order keep the order they were enabled in)
+    // and, unlike std::stable_sort, without a temporary buffer on the heap every frame.
+    for (size_t i = 1; i < order.size(); ++i)
+        for (size_t j = i; j > 0 && order[j - 1]->sortOrder > order[j]->sortOrder; --j)
+            std::swap(order[j - 1], order[j]);
     for (Canvas* canvas : order) {
         canvas->SetScreen(screenPixels, safeArea);
         Inherited root;
