@@ -34,7 +34,8 @@ public:
 
     /// The colour drawn: colour × tint, alpha times `alpha`.
     Color DrawnColor(const Color& base, float alpha) const;
-    /// Adds this graphic's quads for `rect` (its laid-out rect) to `list`.
+    /// Adds this graphic's quads to `list`; called by the frame's layout walk, right after `rect`
+    /// (this object's) was laid out.
     virtual void Emit(UiDrawList& list, const UiDrawContext& context, RectTransform& rect) = 0;
 };
 

@@ -69,9 +69,9 @@ UiRect Image::FillRect(const UiRect& pixels, const UiRect& bounds) const {
 }
 
 void Image::Emit(UiDrawList& list, const UiDrawContext& context, RectTransform& rect) {
-    if (fillMethod != FillMethodEnum::None && fillAmount <= 0.0f)
+    if (fillMethod != FillMethodEnum::None && !(fillAmount > 0.0f)) // nothing filled (or not a number)
         return;
-    const UiRect pixels = context.toScreen.Apply(rect.GetRect());
+    const UiRect pixels = context.toScreen.Apply(rect.LaidOutRect());
     if (pixels.size.x <= 0.0f || pixels.size.y <= 0.0f)
         return;
     const UiQuadStyle style = MakeStyle(pixels, context);

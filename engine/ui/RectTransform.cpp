@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollArea.h"
 
 namespace quill {
 
@@ -65,8 +68,29 @@ void RectTransform::Stretch(const UiInsets& margins) {
     MarkDirty();
 }
 
+const RectTransform::Parts& RectTransform::GetParts() const {
+    // Components are only ever added (they go with their object), so a count says it all.
+    const auto& components = GetGameObject().Components();
+    if (components.size() == scannedComponents)
+        return parts;
+    scannedComponents = components.size();
+    parts = {};
+    for (const auto& component : components) {
+        Component* raw = component.get();
+        if (auto* canvas = dynamic_cast<Canvas*>(raw); canvas && !parts.canvas)
+            parts.canvas = canvas;
+        else if (auto* graphic = dynamic_cast<Graphic*>(raw))
+            parts.graphics.push_back(graphic);
+        else if (auto* group = dynamic_cast<CanvasGroup*>(raw))
+            parts.groups.push_back(group);
+        else if (dynamic_cast<ScrollArea*>(raw))
+            parts.clips = true;
+    }
+    return parts;
+}
+
 UiRect RectTransform::ParentRect() const {
-    if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>())
+    if (const Canvas* canvas = GetParts().canvas)
         return canvas->RootRect();
     if (RectTransform* parent = ParentRectTransform(GetGameObject()))
         return parent->GetRect();
@@ -90,7 +114,7 @@ const UiRect& RectTransform::ComputeRect(const UiRect& parentRect) {
 
 UiRect RectTransform::Resolve(const UiRect& parentRect) const {
     // The canvas object's rect is the root rect itself, whatever its anchors say.
-    if (GetGameObject().GetComponent<Canvas>())
+    if (GetParts().canvas)
         return parentRect;
     const Vector2 anchorLow = parentRect.min + anchorMin * parentRect.size;
     const Vector2 anchorHigh = parentRect.min + anchorMax * parentRect.size;
@@ -114,7 +138,7 @@ UiAffine RectTransform::ComposeVisual(const UiAffine& parentVisual) const {
 
 UiAffine RectTransform::VisualTransform() {
     GetRect();
-    if (GetGameObject().GetComponent<Canvas>())
+    if (GetParts().canvas)
         return ComposeVisual(UiAffine{});
     RectTransform* parent = ParentRectTransform(GetGameObject());
     return ComposeVisual(parent ? parent->VisualTransform() : UiAffine{});

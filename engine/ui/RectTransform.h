@@ -17,10 +17,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quill {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
 class Scene;
 
 class RectTransform : public Component {
@@ -53,6 +56,20 @@ public:
     /// Changes whenever the laid-out rect comes out different; stays while nothing moved.
     uint64_t LayoutVersion() const { return layoutVersion; }
 
+    /// The rect as last laid out (by GetRect or the frame's layout), without checking for changes.
+    const UiRect& LaidOutRect() const { return rect; }
+
+    /// The interface components on this object, in component order: found once, and again only
+    /// when components have been added (the frame's layout walks these, not the components).
+    struct Parts {
+        Canvas* canvas = nullptr;
+        std::vector<Graphic*> graphics;
+        std::vector<CanvasGroup*> groups;
+        /// A scroll area clips the children.
+        bool clips = false;
+    };
+    const Parts& GetParts() const;
+
     /// The canvas this rect belongs to (on this object or the nearest ancestor), or null.
     Canvas* GetCanvas() const;
     /// Layout space to drawn canvas units: the local scales of this object and its ancestors,
@@ -79,6 +96,8 @@ private:
     Vector2 anchoredPosition{0.0f, 0.0f};
     UiRect rect;
     UiRect lastParentRect;
+    mutable Parts parts;
+    mutable size_t scannedComponents = 0;
     uint64_t layoutVersion = 0;
     bool dirty = true;
 };

@@ -15,13 +15,15 @@ namespace {
 constexpr float RestingSpeed = 1.0f;
 // How quickly the measured drag speed follows the finger (per second).
 constexpr float SpeedSmoothing = 10.0f;
+// How stiffly an end resists a pull: higher gives less.
+constexpr float EndStiffness = 0.55f;
 
 /// How far content pulled `overshoot` beyond an end shows: less and less as it goes, never more
 /// than the viewport.
 float Stretched(float overshoot, float viewSize) {
     if (viewSize <= 0.0f)
         return 0.0f;
-    return (1.0f - 1.0f / (std::abs(overshoot) * 0.55f / viewSize + 1.0f)) * viewSize * Math::Sign(overshoot);
+    return (1.0f - 1.0f / (std::abs(overshoot) * EndStiffness / viewSize + 1.0f)) * viewSize * Math::Sign(overshoot);
 }
 
 /// A critically damped spring toward `target` over about `smoothTime` seconds.
@@ -111,7 +113,7 @@ bool ScrollArea::OnUiPress(const UiPointerEvent& event) {
         const float end = offset < 0.0f ? 0.0f : maxOffset;
         const float shown = offset - end, viewSize = view->GetRect().size.y;
         const float ratio = std::clamp(std::abs(shown) / std::max(viewSize, 1e-6f), 0.0f, 0.999f);
-        pressOffset = end + Math::Sign(shown) * (viewSize / 0.55f) * (1.0f / (1.0f - ratio) - 1.0f);
+        pressOffset = end + Math::Sign(shown) * (viewSize / EndStiffness) * (1.0f / (1.0f - ratio) - 1.0f);
     }
     lastOffset = offset;
     OnUiDrag(event);

@@ -59,7 +59,7 @@ const TextLayoutResult* Text::LayoutFor(const Vector2& boxSize) {
 void Text::Emit(UiDrawList& list, const UiDrawContext& context, RectTransform& rect) {
     if (text.empty())
         return;
-    const UiRect& box = rect.GetRect();
+    const UiRect& box = rect.LaidOutRect();
     const TextLayoutResult* laid = LayoutFor(box.size);
     if (!laid || laid->quads.empty())
         return;

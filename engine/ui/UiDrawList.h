@@ -54,7 +54,7 @@ struct UiQuadStyle {
     float radialAmount = 1.0f;
     int32_t radialOrigin = 0;
     bool radialClockwise = true;
-    UiRect clip{{-1e9f, -1e9f}, {2e9f, 2e9f}};
+    UiRect clip = UiRect::Unbounded();
 };
 
 struct UiBatch {

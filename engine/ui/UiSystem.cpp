@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PointerEvents.h"
 #include "engine/ui/Canvas.h"
@@ -18,11 +19,6 @@ UiSystem*& Installed() {
     return system;
 }
 
-bool AskInstalled() {
-    const UiSystem* system = Installed();
-    return system && system->IsPointerOverInterface();
-}
-
 /// `object` is `owner` or lies below it.
 bool IsWithin(const GameObject& object, const GameObject& owner) {
     return &object == &owner || object.IsChildOf(owner);
@@ -30,9 +26,19 @@ bool IsWithin(const GameObject& object, const GameObject& owner) {
 
 } // namespace
 
+// Whichever pointer system runs first in the frame, the interface routes before colliders are
+// told of a press: the first question makes it route.
+bool AnswerPointerOverInterface() {
+    UiSystem* system = Installed();
+    if (!system)
+        return false;
+    system->RouteThisFrame();
+    return system->IsPointerOverInterface();
+}
+
 UiSystem::UiSystem() {
     Installed() = this;
-    PointerOverInterface::SetQuery(&AskInstalled);
+    PointerOverInterface::SetQuery(&AnswerPointerOverInterface);
 }
 
 UiSystem::~UiSystem() {
@@ -60,7 +66,13 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
     tree.Emit(list);
 }
 
-void UiSystem::OnPointerEvents(Scene&) {
+void UiSystem::OnPointerEvents(Scene&) { RouteThisFrame(); }
+
+void UiSystem::RouteThisFrame() {
+    // Frames count from 1; before the first there is nothing to route.
+    if (Time::frameCount() == routedFrame)
+        return;
+    routedFrame = Time::frameCount();
     Layout();
     const Vector2 position = Input::pointerPosition();
     hovered = tree.Raycast(position);

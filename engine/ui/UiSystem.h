@@ -14,6 +14,8 @@
 #include "engine/ui/UiTree.h"
 #include "engine/ui/UiTypes.h"
 
+#include <cstdint>
+
 namespace quill {
 
 class Component;
@@ -41,9 +43,11 @@ public:
     /// A press that moves this far (canvas units) becomes a drag.
     float dragThreshold = 24.0f;
 
+    /// Routes the frame's pointer, unless a query of the installed PointerOverInterface answer
+    /// (from a pointer system that ran first) already made it do so this frame.
     void OnPointerEvents(Scene& scene) override;
 
-    /// Answer of this frame's pointer phase (see above).
+    /// The answer of this frame's routing (see above).
     bool IsPointerOverInterface() const { return pointerOver || pressCaptured; }
     /// Lays out every screen-space canvas for the screen now (the frame does it in the pointer
     /// phase and before drawing); hit tests and screen rects then reflect changes made since.
@@ -61,6 +65,9 @@ private:
         Vector2 start{0.0f};
         Vector2 last{0.0f};
     };
+    friend bool AnswerPointerOverInterface();
+    /// Lays out and routes the pointer once per frame, whoever asks first.
+    void RouteThisFrame();
     void BeginPress(const Vector2& position);
     void ContinuePress(const Vector2& position);
     void EndPress(const Vector2& position);
@@ -73,6 +80,7 @@ private:
     Vector2 screen{720.0f, 1280.0f};
     UiInsets safeArea;
     Press press;
+    uint64_t routedFrame = 0;
     int32_t hovered = -1;
     bool pointerOver = false;
     bool pressCaptured = false;

@@ -5,18 +5,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollArea.h"
 
 #include <utility>
 
 namespace quill {
-
-namespace {
-
-// Clips start unbounded; pixels never get this far.
-constexpr UiRect Everywhere{{-1e9f, -1e9f}, {2e9f, 2e9f}};
-
-} // namespace
 
 void UiTree::Build(const std::vector<Canvas*>& canvases, const Vector2& screenPixels, const UiInsets& safeArea) {
     nodes.clear();
@@ -34,16 +26,13 @@ void UiTree::Build(const std::vector<Canvas*>& canvases, const Vector2& screenPi
         Inherited root;
         root.parentRect = canvas->RootRect();
         root.canvasScale = canvas->ScaleFactor();
-        root.clip = Everywhere;
+        root.clip = UiRect::Unbounded();
         Visit(canvas->GetGameObject(), -1, root, true);
     }
 }
 
 void UiTree::Visit(GameObject& object, int32_t parent, const Inherited& above, bool isRoot) {
     if (!object.ActiveSelf())
-        return;
-    // A canvas below another lays out its own tree.
-    if (!isRoot && object.GetComponent<Canvas>())
         return;
     RectTransform* rect = object.GetComponent<RectTransform>();
     if (!rect) {
@@ -52,25 +41,13 @@ void UiTree::Visit(GameObject& object, int32_t parent, const Inherited& above, b
             Visit(*object.Child(i), parent, above, false);
         return;
     }
+    // A canvas below another lays out its own tree.
+    if (!isRoot && rect->GetParts().canvas)
+        return;
     Inherited inherited = above;
     inherited.parentRect = rect->ComputeRect(above.parentRect);
     inherited.visual = rect->ComposeVisual(above.visual);
-    bool catches = false;
-    const ScrollArea* clipper = nullptr;
-    for (const auto& component : object.Components()) {
-        Component* raw = component.get();
-        if (!raw->IsEnabled())
-            continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(raw)) {
-            inherited.alpha *= group->alpha;
-            inherited.interactable = inherited.interactable && group->interactable;
-            inherited.blocksRaycasts = inherited.blocksRaycasts && group->blocksRaycasts;
-        } else if (auto* graphic = dynamic_cast<Graphic*>(raw)) {
-            catches = catches || graphic->raycastTarget;
-        } else if (auto* scroll = dynamic_cast<ScrollArea*>(raw)) {
-            clipper = scroll;
-        }
-    }
+    const bool catches = ReadParts(*rect, inherited);
     UiNode node;
     node.object = &object;
     node.rect = rect;
@@ -83,10 +60,25 @@ void UiTree::Visit(GameObject& object, int32_t parent, const Inherited& above, b
     node.catchesPointer = catches && inherited.blocksRaycasts;
     nodes.push_back(node);
     const auto index = static_cast<int32_t>(nodes.size() - 1);
-    if (clipper)
+    if (rect->GetParts().clips)
         inherited.clip = above.clip.Intersect(node.screenRect);
     for (int i = 0; i < object.ChildCount(); ++i)
         Visit(*object.Child(i), index, inherited, false);
+}
+
+bool UiTree::ReadParts(const RectTransform& rect, Inherited& inherited) {
+    const RectTransform::Parts& parts = rect.GetParts();
+    for (const CanvasGroup* group : parts.groups) {
+        if (!group->IsEnabled())
+            continue;
+        inherited.alpha *= group->alpha;
+        inherited.interactable = inherited.interactable && group->interactable;
+        inherited.blocksRaycasts = inherited.blocksRaycasts && group->blocksRaycasts;
+    }
+    bool catches = false;
+    for (const Graphic* graphic : parts.graphics)
+        catches = catches || (graphic->IsEnabled() && graphic->raycastTarget);
+    return catches;
 }
 
 int32_t UiTree::Raycast(const Vector2& screenPoint) const {
@@ -103,8 +95,8 @@ void UiTree::Emit(UiDrawList& list) const {
         if (node.alpha <= 0.0f)
             continue;
         const UiDrawContext context{node.toScreen, node.alpha, node.clip};
-        for (const auto& component : node.object->Components())
-            if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->IsEnabled())
+        for (Graphic* graphic : node.rect->GetParts().graphics)
+            if (graphic->IsEnabled())
                 graphic->Emit(list, context, *node.rect);
     }
 }

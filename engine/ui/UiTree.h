@@ -57,6 +57,8 @@ private:
         bool blocksRaycasts = true;
     };
     void Visit(GameObject& object, int32_t parent, const Inherited& above, bool isRoot);
+    /// Folds the rect's groups into `inherited`; true when a graphic on it catches the pointer.
+    static bool ReadParts(const RectTransform& rect, Inherited& inherited);
 
     std::vector<UiNode> nodes;
     std::vector<Canvas*> order;

@@ -15,6 +15,8 @@ struct UiRect {
     Vector2 size{0.0f, 0.0f};
 
     static UiRect FromMinMax(const Vector2& lo, const Vector2& hi) { return {lo, hi - lo}; }
+    /// Larger than any screen: what a clip is before anything narrows it.
+    static UiRect Unbounded() { return {{-1e9f, -1e9f}, {2e9f, 2e9f}}; }
     Vector2 Max() const { return min + size; }
     Vector2 Center() const { return min + size * 0.5f; }
     /// Edges included.

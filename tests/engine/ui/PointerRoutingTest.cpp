@@ -32,7 +32,7 @@ public:
     Button* button = nullptr;
     int clicks = 0;
 
-    RoutingRig() {
+    explicit RoutingRig(bool interfaceSystemFirst = true) : UiRig({720.0f, 1280.0f}, interfaceSystemFirst) {
         GameObject* wall = fixture.CreateObject("Wall");
         auto* box = wall->AddComponent<BoxCollider>();
         box->size = {100.0f, 100.0f, 0.2f};
@@ -70,19 +70,22 @@ TEST(PointerRoutingTest, APressGoesToTheTopmostWidgetOrThroughToTheCollidersBelo
         {"a hidden button", [](RoutingRig& r) { r.button->GetGameObject().SetActive(false); }, true, 0, 1, false},
     };
     for (const RoutingCase& c : cases) {
-        RoutingRig rig;
-        c.setUp(rig);
-        rig.fixture.Step();
-        const Vector2 point = c.onButton ? rig.CentreOf("Play") : rig.Empty();
-        rig.script.Press(point);
-        rig.fixture.Step();
-        EXPECT_EQ(rig.ui->IsPointerOverInterface(), c.overInterface) << c.name;
-        EXPECT_EQ(PointerOverInterface::IsPointerOverInterface(), c.overInterface)
-            << c.name << " (the installed query)";
-        rig.script.Release();
-        rig.fixture.Step();
-        EXPECT_EQ(rig.clicks, c.clicks) << c.name;
-        EXPECT_EQ(rig.below->presses, c.colliderPresses) << c.name;
+        for (const bool interfaceSystemFirst : {true, false}) {
+            SCOPED_TRACE(interfaceSystemFirst ? "interface system first" : "collider system first");
+            RoutingRig rig(interfaceSystemFirst);
+            c.setUp(rig);
+            rig.fixture.Step();
+            const Vector2 point = c.onButton ? rig.CentreOf("Play") : rig.Empty();
+            rig.script.Press(point);
+            rig.fixture.Step();
+            EXPECT_EQ(rig.ui->IsPointerOverInterface(), c.overInterface) << c.name;
+            EXPECT_EQ(PointerOverInterface::IsPointerOverInterface(), c.overInterface)
+                << c.name << " (the installed query)";
+            rig.script.Release();
+            rig.fixture.Step();
+            EXPECT_EQ(rig.clicks, c.clicks) << c.name;
+            EXPECT_EQ(rig.below->presses, c.colliderPresses) << c.name;
+        }
     }
 }
 

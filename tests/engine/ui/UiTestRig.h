@@ -1,7 +1,8 @@
 // UiRig: a headless scene for interface tests: scripted input, the interface and the collider
 // pointer systems (in the game's order), a main camera for colliders, and one canvas with the
 // default 1080 × 1920 reference on a 720 × 1280 screen (two thirds of a pixel per canvas unit).
-// Widgets are found by name and pressed at their screen rect's centre, as a script would.
+// (Either order of the two pointer systems works; tests may swap them.) Widgets are found by name and pressed at their
+// screen rect's centre, as a script would.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -29,11 +30,15 @@ public:
     Canvas* canvas = nullptr;
     Camera* camera = nullptr;
 
-    explicit UiRig(Vector2 screen = {720.0f, 1280.0f}) {
+    /// With `interfaceSystemFirst` off the collider pointer system is added before the interface's.
+    explicit UiRig(Vector2 screen = {720.0f, 1280.0f}, bool interfaceSystemFirst = true) {
         Scene& scene = fixture.GetScene();
         scene.AddSystem<InputSystem>(&script);
+        if (!interfaceSystemFirst)
+            scene.AddSystem<PointerEventSystem>();
         ui = &scene.AddSystem<UiSystem>();
-        scene.AddSystem<PointerEventSystem>();
+        if (interfaceSystemFirst)
+            scene.AddSystem<PointerEventSystem>();
         ui->SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
         GameObject* eye = fixture.CreateObject("Camera");
         eye->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
