@@ -65,6 +65,7 @@ void InputSystem::ResetState() {
     state.held = false;
     state.down = false;
     state.up = false;
+    state.backDown = false;
     state.touches.clear();
 }
 
@@ -87,6 +88,12 @@ void InputSystem::OnInput(Scene&) {
     LatchTouches();
     // Swapping keeps both vectors' capacity, so steady frames allocate nothing.
     std::swap(previous, fingers);
+
+    // The pointer is latched first, so back handlers see this frame's pointer.
+    const int backPresses = source ? source->TakeBackPresses() : 0;
+    state.backDown = backPresses > 0;
+    for (int i = 0; i < backPresses; ++i)
+        Input::onBack.Raise();
 }
 
 void InputSystem::LatchTouches() {

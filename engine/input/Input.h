@@ -1,14 +1,16 @@
-// Input: the primary pointer (the mouse's left button or the first finger) and the touches of
-// the current frame. A platform source (SDL), a test script or the bot feeds raw pointer state
-// into an InputSource; InputSystem latches it once per frame (the input phase of Scene::Tick),
-// so every component sees the same state for the whole frame. Positions are screen pixels with
-// (0, 0) at the bottom left.
+// Input: the primary pointer (the mouse's left button or the first finger), the touches of
+// the current frame and the back key (Escape, or the phone's back button). A platform source (SDL), a test script or
+// the bot feeds raw pointer state into an InputSource; InputSystem latches it once per frame (the input phase of
+// Scene::Tick), so every component sees the same state for the whole frame. Positions are screen pixels with (0, 0) at
+// the bottom left.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/math/Math.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -34,6 +36,8 @@ public:
     /// Replaces `down` with the fingers down now, in the order they went down (the first is the
     /// primary pointer). Keeps the vector's capacity.
     virtual void ReadFingers(std::vector<Finger>& down) = 0;
+    /// The presses of the back key since the last call (and forgets them); none by default.
+    virtual int TakeBackPresses() { return 0; }
 };
 
 /// A source driven by code: tests and the bot press, move and release the primary pointer. It
@@ -44,13 +48,17 @@ public:
     void Press(const Vector2& position);
     void MoveTo(const Vector2& position);
     void Release();
+    /// One press of the back key, seen in the next frame.
+    void PressBack() { ++backPresses; }
     bool IsPressed() const { return pressed; }
     const Vector2& Position() const { return position; }
     void ReadFingers(std::vector<Finger>& down) override;
+    int TakeBackPresses() override { return std::exchange(backPresses, 0); }
 
 private:
     Vector2 position{0, 0};
     bool pressed = false;
+    int backPresses = 0;
 };
 
 /// The frame's pointer state, as every component reads it.
@@ -67,6 +75,12 @@ public:
     /// Touches of this frame with their phases (released ones once, with Ended).
     static const std::vector<Touch>& touches() { return state.touches; }
     static int touchCount() { return static_cast<int>(state.touches.size()); }
+    /// The back key was pressed since the last frame.
+    static bool GetBackDown() { return state.backDown; }
+
+    /// Raised once per press of the back key, in the input phase of the frame (main thread): the
+    /// game closes its top panel or pauses.
+    static inline Event<> onBack{"onBack"};
 
 private:
     friend class InputSystem;
@@ -75,6 +89,7 @@ private:
         bool held = false;
         bool down = false;
         bool up = false;
+        bool backDown = false;
         std::vector<Touch> touches;
     };
     static State state; // defined out of line: the initializers above need the class complete

@@ -44,8 +44,9 @@ public:
     virtual void OnPointerExit() = 0;
 };
 
-/// Answers whether the pointer is over an interface element; false until the interface layer
-/// installs its answer.
+/// Answers whether the pointer is over an interface element. The interface layer (UiSystem)
+/// installs its answer when created: a widget that catches the pointer lies under it, or the
+/// press in progress began on one. False while nothing is installed.
 class PointerOverInterface {
 public:
     /// The installed query's answer, or false when none is installed.

@@ -10,6 +10,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/render/gl/GlWindow.h"
+#include "engine/ui/UiSystem.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -128,6 +129,12 @@ bool GlRenderSystem::BuildPrograms(int samples) {
         return false;
     }
     post = std::move(built.Value());
+    Result<std::unique_ptr<GlUiRenderer>> interfaceBuilt = GlUiRenderer::Create(es);
+    if (!interfaceBuilt) {
+        Log::Error("Renderer off: " + interfaceBuilt.Error());
+        return false;
+    }
+    interfaceRenderer = std::move(interfaceBuilt.Value());
     return true;
 }
 
@@ -182,9 +189,11 @@ void GlRenderSystem::CreateBuffers() {
     glBindVertexArray(0);
 }
 
-void GlRenderSystem::OnInput(Scene&) {
+void GlRenderSystem::OnInput(Scene& scene) {
     if (Camera* camera = Camera::Main())
         camera->SetPixelSize(window.DrawableWidth(), window.DrawableHeight());
+    if (UiSystem* ui = scene.GetSystem<UiSystem>())
+        ui->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
 }
 
 void GlRenderSystem::OnRender(Scene& scene) {
@@ -200,7 +209,8 @@ void GlRenderSystem::OnRender(Scene& scene) {
     Camera* camera = Camera::Main();
     if (camera)
         camera->SetPixelSize(window.DrawableWidth(), window.DrawableHeight());
-    Submit(camera);
+    if (Submit(camera))
+        DrawInterface(scene);
     if (frame % MeshCollectFrames == 0)
         meshes.Collect(frame, MeshCollectFrames);
     stats.submitMilliseconds = MillisecondsSince(start);
@@ -240,9 +250,9 @@ GlRenderSystem::FrameView GlRenderSystem::ViewOf(const Camera& camera) {
     return frameView;
 }
 
-void GlRenderSystem::Submit(const Camera* camera) {
+bool GlRenderSystem::Submit(const Camera* camera) {
     if (!post->BeginScene(window.DrawableWidth(), window.DrawableHeight()))
-        return;
+        return false;
     const Color background = camera ? camera->backgroundColor : Color::Black();
     glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
@@ -260,6 +270,17 @@ void GlRenderSystem::Submit(const Camera* camera) {
         DrawParticles(view);
     }
     stats.drawCalls += post->Finish(CurrentBloom());
+    return true;
+}
+
+void GlRenderSystem::DrawInterface(Scene& scene) {
+    UiSystem* ui = scene.GetSystem<UiSystem>();
+    if (!ui)
+        return;
+    ui->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
+    ui->BuildDrawList(interfaceList);
+    stats.interfaceQuads = static_cast<int>(interfaceList.QuadCount());
+    stats.drawCalls += interfaceRenderer->Draw(interfaceList, window.DrawableWidth(), window.DrawableHeight());
 }
 
 void GlRenderSystem::DrawGroups(const FrameView& view) {

@@ -1,8 +1,9 @@
 // GlRenderSystem: the OpenGL backend of the render model. Every frame it gathers the scene's
 // enabled renderers (GlDrawList), draws them through the main camera (with its noise shake)
 // into a float framebuffer, and post-processes that into the window: bloom from the scene's
-// PostProcessVolume (or the defaults here), then tone mapping. Depends on the render model, the
-// window's GL context and nothing of the game.
+// PostProcessVolume (or the defaults here), then tone mapping. The scene's interface (UiSystem)
+// is drawn last, over the tone-mapped image. Depends on the render model, the interface's draw
+// list, the window's GL context and nothing of the game.
 #pragma once
 
 #include "engine/core/SceneSystem.h"
@@ -11,6 +12,8 @@
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlPostProcess.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlUiRenderer.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <memory>
 #include <vector>
@@ -31,6 +34,8 @@ public:
         /// Triangles in the piece batch (a two-sided piece counts once).
         int pieceTriangles = 0;
         int particles = 0;
+        /// Quads of the interface.
+        int interfaceQuads = 0;
         /// Gathering and batching the renderers (the renderer's own work).
         double buildMilliseconds = 0.0;
         /// Issuing the GL calls up to the tone-mapped image (the driver's work included; the
@@ -51,8 +56,8 @@ public:
     /// Bloom for scenes without a PostProcessVolume.
     BloomSettings defaultBloom;
 
-    /// Gives the main camera the drawable's size, so picking and drawing agree from the start of
-    /// the frame.
+    /// Gives the main camera and the interface the drawable's size, so picking and drawing agree
+    /// from the start of the frame.
     void OnInput(Scene& scene) override;
     /// Draws the frame into the window's default framebuffer (not swapped).
     void OnRender(Scene& scene) override;
@@ -74,7 +79,9 @@ private:
     void CreateBuffers();
     BloomSettings CurrentBloom() const;
     static FrameView ViewOf(const Camera& camera);
-    void Submit(const Camera* camera);
+    /// False when nothing could be drawn (no float framebuffer).
+    bool Submit(const Camera* camera);
+    void DrawInterface(Scene& scene);
     void DrawGroups(const FrameView& view);
     void DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, size_t firstInstance);
     void DrawPieces(const FrameView& view);
@@ -87,6 +94,8 @@ private:
     GlProgram sun;
     GlProgram particle;
     std::unique_ptr<GlPostProcess> post;
+    std::unique_ptr<GlUiRenderer> interfaceRenderer;
+    UiDrawList interfaceList;
     GlMeshCache meshes;
     GlDrawList drawList;
     std::vector<GlInstance> instanceStaging;

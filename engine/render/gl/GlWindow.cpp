@@ -113,6 +113,8 @@ WindowEvents GlWindow::PollEvents(SdlInputSource* input) {
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0)
                 SetFullscreen(!IsFullscreen());
+            else if (input)
+                input->HandleEvent(event);
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

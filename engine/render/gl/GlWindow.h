@@ -1,8 +1,8 @@
 // GlWindow: the game's window with its OpenGL context, through SDL2. An OpenGL 3.3 core context
 // is asked for first and OpenGL ES 3.0 second; the shaders compile for either. With `offscreen`
 // SDL's offscreen video driver gives a context without any display (screenshots, tests,
-// benchmarks). The window also pumps the platform's events: pointer events go to the input
-// source, F11 toggles full screen, and focus changes are reported to the run loop.
+// benchmarks). The window also pumps the platform's events: pointer and back-key events go to the
+// input source, F11 toggles full screen, and focus changes are reported to the run loop.
 #pragma once
 
 #include "engine/core/Result.h"
@@ -50,7 +50,7 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    /// Drains the platform's event queue; pointer events go to `input` (null: dropped).
+    /// Drains the platform's event queue; pointer and back-key events go to `input` (null: dropped).
     WindowEvents PollEvents(SdlInputSource* input);
     /// Shows the frame drawn into the default framebuffer.
     void SwapBuffers();

@@ -57,6 +57,11 @@ void SdlInputSource::HandleEvent(const SDL_Event& event) {
         if (event.tfinger.touchId != SDL_MOUSE_TOUCHID)
             Release(event.tfinger.fingerId, FromNormalized(event.tfinger.x, event.tfinger.y));
         break;
+    case SDL_KEYDOWN:
+        // A held key repeats; one press is one back.
+        if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && event.key.repeat == 0)
+            ++backPresses;
+        break;
     default: break;
     }
 }
