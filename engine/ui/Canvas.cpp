@@ -10,7 +10,7 @@ namespace quill {
 namespace {
 
 EnabledList<Canvas>& Listed() {
-    static EnabledList<Canvas> list;
+    static EnabledList<Canvas> list{"enabled canvases"};
     return list;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/frame/GameManager.h"
 #include "game/levels/EndGameController.h"
 #include "game/levels/LevelController.h"
@@ -110,6 +111,8 @@ GameObject* Build(Scene& scene) {
     // The pointer: latched once per frame from the source the app, a test or the bot sets.
     scene.AddSystem<InputSystem>();
     scene.AddSystem<PointerEventSystem>(&Camera::MainPointerRay);
+    // The interface takes a press before the shapes do.
+    scene.AddSystem<UiSystem>();
     return scene.Instantiate(game);
 }
 

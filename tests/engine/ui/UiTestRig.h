@@ -35,10 +35,10 @@ public:
         Scene& scene = fixture.GetScene();
         scene.AddSystem<InputSystem>(&script);
         if (!interfaceSystemFirst)
-            scene.AddSystem<PointerEventSystem>();
+            scene.AddSystem<PointerEventSystem>(&Camera::MainPointerRay);
         ui = &scene.AddSystem<UiSystem>();
         if (interfaceSystemFirst)
-            scene.AddSystem<PointerEventSystem>();
+            scene.AddSystem<PointerEventSystem>(&Camera::MainPointerRay);
         ui->SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
         GameObject* eye = fixture.CreateObject("Camera");
         eye->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
