@@ -1,4 +1,5 @@
 #include "engine/text/UpperCase.h"
+#include "engine/text/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +38,43 @@ char32_t UpperCase(char32_t code) {
 void UpperCaseInPlace(std::u32string& text) {
     for (char32_t& code : text)
         code = UpperCase(code);
+}
+
+} // namespace quill
+
+namespace quill {
+
+namespace {
+
+void AppendUtf8(char32_t code, std::string& out) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string UpperCaseUtf8(std::string_view text) {
+    std::u32string codes;
+    DecodeUtf8(text, codes);
+    UpperCaseInPlace(codes);
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t code : codes)
+        AppendUtf8(code, out);
+    return out;
 }
 
 } // namespace quill

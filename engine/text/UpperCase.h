@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quill {
 
@@ -11,5 +12,7 @@ char32_t UpperCase(char32_t code);
 
 /// Upper-cases every code point of `text` in place.
 void UpperCaseInPlace(std::u32string& text);
+/// `text` (UTF-8) in upper case, as UTF-8; invalid sequences become U+FFFD.
+std::string UpperCaseUtf8(std::string_view text);
 
 } // namespace quill

@@ -1,0 +1,11 @@
+#include "game/screens/ScreenText.h"
+
+#include "engine/text/UpperCase.h"
+
+namespace quill::ScreenText {
+
+std::string Get(std::string_view code) { return std::string(code); }
+
+std::string Upper(std::string_view code) { return UpperCaseUtf8(Get(code)); }
+
+} // namespace quill::ScreenText
