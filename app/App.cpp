@@ -14,6 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SaveWriter.h"
+#include "engine/services/HouseVideoService.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/config/ShippedTables.h"
 #include "game/frame/GameManager.h"
@@ -186,6 +187,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
            "Window or screenshot size in points, WxH (default 450x800)")
         ->type_name("WxH");
     screenshot->excludes(cli.get_option("--headless"));
+    cli.add_flag("--no-videos", options.noVideos, "Rewarded videos are unavailable: every show fails");
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the player's files (default $XDG_DATA_HOME/quillrun or ~/.local/share/quillrun)");
     try {
@@ -215,6 +217,8 @@ int RunApp(const AppOptions& options) {
     remoteOptions.cacheFolder = DataFolder::Path();
     RemoteSettings remoteSettings(remoteOptions);
     RemoteSettings::SetCurrent(&remoteSettings);
+    std::unique_ptr<RewardedVideoService> videos = CreateLocalVideoService(!options.noVideos);
+    RewardedVideoService::SetCurrent(videos.get());
 
     AppOptions run = options;
     if (!run.headless && !run.autoplay && !run.level)

@@ -15,6 +15,8 @@ struct AppOptions {
     bool traceEvents = false;
     /// Empty: $QUILLRUN_SETTINGS_URL, else no remote source.
     std::string settingsUrl;
+    /// Rewarded videos unavailable instead of the house clip.
+    bool noVideos = false;
     /// Empty: the platform default data folder.
     std::string dataDir;
     /// Start a new game at this level once the game is ready (as the menus' new game does).

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/services/RewardedVideoService.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frame/GameManager.h"
 #include "game/levels/EndGameController.h"
@@ -16,6 +17,7 @@
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
 #include "game/scene/LevelTemplates.h"
+#include "game/services/AdvertisingController.h"
 #include "game/tracing/TouchController.h"
 #include "game/world/CameraShakeController.h"
 
@@ -100,6 +102,7 @@ GameObject* Build(Scene& scene) {
                             AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
+                            scene.CreateObject("AdvertisingController", root)->AddComponent<AdvertisingController>();
                             return root;
                         }};
     // Explosion pieces fly in the scene's physics world.
@@ -108,6 +111,8 @@ GameObject* Build(Scene& scene) {
     scene.RegisterTemplate(GameManagerTemplate());
     scene.RegisterTemplate(LevelTemplates::LevelTemplate());
     scene.RegisterTemplate(LevelTemplates::LevelShapeTemplate());
+    // Before the input: a video's callbacks arrive with the other outside services' completions.
+    scene.AddSystem<RewardedVideoSystem>();
     // The pointer: latched once per frame from the source the app, a test or the bot sets.
     scene.AddSystem<InputSystem>();
     scene.AddSystem<PointerEventSystem>(&Camera::MainPointerRay);
