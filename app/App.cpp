@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/SaveWriter.h"
 #include "engine/services/HouseVideoService.h"
 #include "engine/services/RemoteSettings.h"
@@ -190,6 +191,9 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
     cli.add_flag("--no-videos", options.noVideos, "Rewarded videos are unavailable: every show fails");
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the player's files (default $XDG_DATA_HOME/quillrun or ~/.local/share/quillrun)");
+    cli.add_option("--language", options.language, "Device language: a name (French, Hindi) or a locale (pt_BR)")
+        ->check(
+            [](const std::string& name) { return DeviceLanguage::FromName(name) ? "" : "unknown language " + name; });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -206,6 +210,8 @@ int RunApp(const AppOptions& options) {
     if (!options.dataDir.empty())
         DataFolder::SetPath(options.dataDir);
     DataFolder::Ensure();
+    if (!options.language.empty())
+        DeviceLanguage::SetOverride(*DeviceLanguage::FromName(options.language));
 
     int32_t seed = options.seed.value_or(ClockSeed());
     Random::InitState(seed);
@@ -241,6 +247,7 @@ int RunApp(const AppOptions& options) {
     window.reset();
     RemoteSettings::SetCurrent(nullptr);
     EventTrace::EnableLogging(false);
+    DeviceLanguage::ClearOverride();
     return exitCode;
 }
 

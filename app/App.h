@@ -31,6 +31,8 @@ struct AppOptions {
     float botSpeed = 0.0f;
     /// Render offscreen and write the last of `frames` frames to this PNG file.
     std::string screenshot;
+    /// Device language override: a language name ("French", "Hindi") or a locale ("pt_BR"); empty: the system's.
+    std::string language;
     /// Window (or screenshot) size in points.
     int width = 450;
     int height = 800;

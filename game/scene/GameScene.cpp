@@ -17,6 +17,7 @@
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
 #include "game/scene/LevelTemplates.h"
+#include "game/screens/LocalizationController.h"
 #include "game/services/AdvertisingController.h"
 #include "game/tracing/TouchController.h"
 #include "game/world/CameraShakeController.h"
@@ -91,6 +92,8 @@ GameObject* Build(Scene& scene) {
     ObjectTemplate game{"Game", [](Scene& scene, GameObject* parent) {
                             GameObject* root = scene.CreateObject("Game", parent);
                             scene.Instantiate(GameManagerTemplate(), root);
+                            // Early, so that every panel created after it finds its texts.
+                            scene.CreateObject("LocalizationController", root)->AddComponent<LocalizationController>();
                             Camera* camera = AddMainCamera(scene, root);
                             scene.CreateObject("StoredDataController", root)->AddComponent<StoredDataController>();
                             scene.CreateObject("Player", root)->AddComponent<Player>();

@@ -1,10 +1,14 @@
 #include "game/screens/ScreenText.h"
 
 #include "engine/text/UpperCase.h"
+#include "game/screens/LocalizationController.h"
 
 namespace quill::ScreenText {
 
-std::string Get(std::string_view code) { return std::string(code); }
+std::string Get(std::string_view code) {
+    LocalizationController* localization = LocalizationController::Instance;
+    return localization ? localization->Get(code) : std::string(code);
+}
 
 std::string Upper(std::string_view code) { return UpperCaseUtf8(Get(code)); }
 

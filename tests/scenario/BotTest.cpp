@@ -141,7 +141,7 @@ TEST(BotTest, TheSameSeedPlaysTheSameGame) {
 // date. When a change alters gameplay on purpose, update the constant in the same commit, with a
 // message saying why.
 TEST(BotTest, ASeededThreeLevelRunMatchesItsGoldenTrace) {
-    constexpr uint64_t GoldenTraceHash = 0xff267c369d19cd82ull;
+    constexpr uint64_t GoldenTraceHash = 0x13d999c7668c657dull;
     GameFixture game(GameSettings{}, 3);
     EventRecorder events;
     AutoplayRun run = Autoplay(game, 1.0f, 3, 60 * 60 * 15, 3);
