@@ -29,6 +29,8 @@ struct AppOptions {
     float botSpeed = 0.0f;
     /// Render offscreen and write the last of `frames` frames to this PNG file.
     std::string screenshot;
+    /// Non-empty: play this script (app/script/ScriptParser.h); its end ends the run.
+    std::string script;
     /// Window (or screenshot) size in points.
     int width = 450;
     int height = 800;
