@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -357,12 +358,12 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun RunScript(const TempFolder& folder, const std::string& text) {
+ProgramRun RunScript(const TempFolder& folder, const std::string& text, const std::string& mode = "--headless") {
     const std::string path = (folder.Path() / "s.txt").string();
     std::ofstream(path) << text;
-    const std::string command = "QUILLRUN_SETTINGS_URL= '" QUILLRUN_BINARY_PATH "' --headless --seed 1 --trace-events"
-                                " --data-dir '" +
-                                folder.Path().string() + "' --script '" + path + "' 2>&1";
+    const std::string command = "QUILLRUN_SETTINGS_URL= '" QUILLRUN_BINARY_PATH "' " + mode +
+                                " --seed 1 --trace-events --data-dir '" + folder.Path().string() + "' --script '" +
+                                path + "' 2>&1";
     ProgramRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -386,6 +387,30 @@ TEST(ScriptProgramTest, TheProgramPlaysAScriptAndRefusesABrokenOneBeforeAnyFrame
     EXPECT_EQ(broken.exitCode, 2) << broken.output;
     EXPECT_NE(broken.output.find(":2: wait takes a frame count"), std::string::npos) << broken.output;
     EXPECT_EQ(broken.output.find("event "), std::string::npos) << "no frame ran";
+}
+
+bool IsPng(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[4] = {};
+    in.read(header, sizeof header);
+    return in && std::string(header + 1, 3) == "PNG";
+}
+
+TEST(ScriptProgramTest, AnOffscreenRunTakesTheScriptsScreenshotsAndAHeadlessOneRefusesThem) {
+    TempFolder folder;
+    const std::filesystem::path mid = folder.Path() / "mid.png", end = folder.Path() / "end.png";
+    const std::string script = "wait 2\nscreenshot " + mid.string() + "\nquit\n";
+    ProgramRun shot = RunScript(folder, script, "--screenshot '" + end.string() + "' --size 64x96");
+    constexpr int NoWindowExitCode = 4;
+    if (shot.exitCode == NoWindowExitCode)
+        GTEST_SKIP() << "no OpenGL context on this machine";
+    EXPECT_EQ(shot.exitCode, 0) << shot.output;
+    EXPECT_TRUE(IsPng(mid)) << shot.output;
+    EXPECT_TRUE(IsPng(end)) << "--screenshot still writes the last frame";
+
+    ProgramRun headless = RunScript(folder, script);
+    EXPECT_EQ(headless.exitCode, 2) << headless.output;
+    EXPECT_NE(headless.output.find(":2: screenshot needs a picture to take"), std::string::npos) << headless.output;
 }
 
 } // namespace
