@@ -204,6 +204,8 @@ ScriptRunner::Progress ScriptRunner::Expect(const ScriptLine& line) {
         return Progress::Next;
     const std::string expected = "expected " + line.name + " to show " + Quoted(line.text);
     const Text* text = ShownText(*object);
+    if (!text && !shown) // a hidden element's labels are inactive too: say it is hidden
+        text = object->GetComponentInChildren<Text>(true);
     if (!text)
         Fail(ScriptErrorExitCode, line, line.name + " has no text to show");
     else if (!shown)

@@ -58,7 +58,6 @@ public:
     bool IsDone() const { return done; }
     /// 0 after the last line or a quit, 1 or 2 after a failure (see above); 0 while not done.
     int ExitCode() const { return exitCode; }
-    const ScriptPointer& Pointer() const { return pointer; }
 
 private:
     enum class Progress { Next, Wait };

@@ -169,7 +169,11 @@ protected:
         rig.AddButton("MainMenu_PlayButton", clicks, {300, 120}, {0, 300}, panel);
         rig.Add("LivesText", {300, 80}, {0, -300}, panel)->GetGameObject().AddComponent<Text>()->SetText("Lives: 3");
         GameObject& settings = rig.AddImage("SettingsPanel", {600, 600})->GetGameObject();
-        rig.AddButton("Settings_ResumeButton", otherClicks, {300, 120}, {0, 0}, &settings);
+        Button* resume = rig.AddButton("Settings_ResumeButton", otherClicks, {300, 120}, {0, 0}, &settings);
+        rig.Add("Label", {300, 120}, {0, 0}, &resume->GetGameObject())
+            ->GetGameObject()
+            .AddComponent<Text>()
+            ->SetText("Resume");
         rig.Add("SettingsHeader", {300, 80}, {0, 200}, &settings)
             ->GetGameObject()
             .AddComponent<Text>()
@@ -294,32 +298,33 @@ TEST_P(ScriptFailureTest, StopsAtTheLineWithOneClearLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptFailureTest,
-    testing::Values(FailureCase{"VisibleButInactive", "wait 1\nexpect-visible SettingsPanel\ncall ScriptProbe.Choose\n",
-                                1, "script t.txt:2: expected SettingsPanel visible, it is hidden"},
-                    FailureCase{"VisibleButInactiveParent",
-                                "expect-visible Settings_ResumeButton\ncall ScriptProbe.Choose\n", 1,
-                                "script t.txt:1: expected Settings_ResumeButton visible, it is hidden"},
-                    FailureCase{"HiddenButShown", "expect-hidden MainMenu_PlayButton\ncall ScriptProbe.Choose\n", 1,
-                                "script t.txt:1: expected MainMenu_PlayButton hidden, it is visible"},
-                    FailureCase{"OtherText", "expect-text LivesText Lives: 4\ncall ScriptProbe.Choose\n", 1,
-                                "script t.txt:1: expected LivesText to show \"Lives: 4\", it shows \"Lives: 3\""},
-                    FailureCase{"TextOfAHiddenElement",
-                                "expect-text SettingsHeader Settings\ncall ScriptProbe.Choose\n", 1,
-                                "script t.txt:1: expected SettingsHeader to show \"Settings\", it is hidden"},
-                    FailureCase{"NoText", "expect-text SettingsPanel x\ncall ScriptProbe.Choose\n", 2,
-                                "script t.txt:1: SettingsPanel has no text to show"},
-                    FailureCase{"TapOfAHiddenButton", "tap Settings_ResumeButton\ncall ScriptProbe.Choose\n", 1,
-                                "script t.txt:1: cannot press Settings_ResumeButton, it is hidden"},
-                    FailureCase{"TapOfATextThatCatchesNothing", "tap LivesText\ncall ScriptProbe.Choose\n", 1,
-                                "script t.txt:1: cannot press LivesText, it does not catch the pointer"},
-                    FailureCase{"TapOfANonInterfaceObject", "tap Probe\ncall ScriptProbe.Choose\n", 2,
-                                "script t.txt:1: Probe is not an interface element"},
-                    FailureCase{"NoSuchObject", "wait 2\nexpect-visible NoSuchPanel\ncall ScriptProbe.Choose\n", 2,
-                                "script t.txt:2: no object named NoSuchPanel in the scene"},
-                    FailureCase{"NoSuchAction", "call UIController.NoSuchAction 1\ncall ScriptProbe.Choose\n", 2,
-                                "script t.txt:1: no action named UIController.NoSuchAction"},
-                    FailureCase{"ScreenshotNotWritten", "screenshot bad.png\ncall ScriptProbe.Choose\n", 2,
-                                "script t.txt:1: screenshot failed: cannot write bad.png"}),
+    testing::Values(
+        FailureCase{"VisibleButInactive", "wait 1\nexpect-visible SettingsPanel\ncall ScriptProbe.Choose\n", 1,
+                    "script t.txt:2: expected SettingsPanel visible, it is hidden"},
+        FailureCase{"VisibleButInactiveParent", "expect-visible Settings_ResumeButton\ncall ScriptProbe.Choose\n", 1,
+                    "script t.txt:1: expected Settings_ResumeButton visible, it is hidden"},
+        FailureCase{"HiddenButShown", "expect-hidden MainMenu_PlayButton\ncall ScriptProbe.Choose\n", 1,
+                    "script t.txt:1: expected MainMenu_PlayButton hidden, it is visible"},
+        FailureCase{"OtherText", "expect-text LivesText Lives: 4\ncall ScriptProbe.Choose\n", 1,
+                    "script t.txt:1: expected LivesText to show \"Lives: 4\", it shows \"Lives: 3\""},
+        FailureCase{"TextOfAHiddenElement", "expect-text SettingsHeader Settings\ncall ScriptProbe.Choose\n", 1,
+                    "script t.txt:1: expected SettingsHeader to show \"Settings\", it is hidden"},
+        FailureCase{"TextBelowAHiddenElement", "expect-text Settings_ResumeButton Resume\ncall ScriptProbe.Choose\n", 1,
+                    "script t.txt:1: expected Settings_ResumeButton to show \"Resume\", it is hidden"},
+        FailureCase{"NoText", "expect-text Volume x\ncall ScriptProbe.Choose\n", 2,
+                    "script t.txt:1: Volume has no text to show"},
+        FailureCase{"TapOfAHiddenButton", "tap Settings_ResumeButton\ncall ScriptProbe.Choose\n", 1,
+                    "script t.txt:1: cannot press Settings_ResumeButton, it is hidden"},
+        FailureCase{"TapOfATextThatCatchesNothing", "tap LivesText\ncall ScriptProbe.Choose\n", 1,
+                    "script t.txt:1: cannot press LivesText, it does not catch the pointer"},
+        FailureCase{"TapOfANonInterfaceObject", "tap Probe\ncall ScriptProbe.Choose\n", 2,
+                    "script t.txt:1: Probe is not an interface element"},
+        FailureCase{"NoSuchObject", "wait 2\nexpect-visible NoSuchPanel\ncall ScriptProbe.Choose\n", 2,
+                    "script t.txt:2: no object named NoSuchPanel in the scene"},
+        FailureCase{"NoSuchAction", "call UIController.NoSuchAction 1\ncall ScriptProbe.Choose\n", 2,
+                    "script t.txt:1: no action named UIController.NoSuchAction"},
+        FailureCase{"ScreenshotNotWritten", "screenshot bad.png\ncall ScriptProbe.Choose\n", 2,
+                    "script t.txt:1: screenshot failed: cannot write bad.png"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ScriptRunnerTest, AFadedOutElementIsHiddenAndCannotBeTapped) {
