@@ -3,6 +3,7 @@
 #include "app/WindowRun.h"
 #include "app/bot/AutoplayDriver.h"
 #include "app/bot/Bot.h"
+#include "app/script/ScriptRunner.h"
 
 #include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,7 @@ RunLimits LimitsFor(const AppOptions& options, const RemoteSettingsOptions& remo
         limits.frames = AutoplayFramesPerLevel * options.levels;
         limits.framesFromReady = true;
     }
-    if (!options.screenshot.empty() && limits.frames == 0)
+    if (!options.screenshot.empty() && options.script.empty() && limits.frames == 0)
         limits.frames = DefaultScreenshotFrames;
     return limits;
 }
@@ -113,6 +114,28 @@ void HoldWhileStartUpFetchPending(std::chrono::steady_clock::time_point deadline
         MainThread::WaitForPending(left);
 }
 
+// The script's pointer lies over whichever source the run set (the window's or the bot's); in a
+// window the script plays between the frame's Tick and its swap, so a screenshot reads that frame.
+std::unique_ptr<ScriptRunner> StartScript(Script script, Scene& scene, WindowRun* window) {
+    ScriptRunner::ScreenshotWriter screenshot;
+    if (window)
+        screenshot = [window](const std::string& path) { return window->WriteScreenshot(path); };
+    auto runner = std::make_unique<ScriptRunner>(std::move(script), scene, std::move(screenshot));
+    if (window)
+        window->SetAfterTick([raw = runner.get()] { raw->AfterFrame(); });
+    return runner;
+}
+
+// The whole script is read and checked before the window opens: a typo never costs a run.
+Result<Script> LoadScriptFor(const AppOptions& options) {
+    Result<Script> script = LoadScript(options.script);
+    if (!script)
+        return script;
+    if (std::string fault = ScriptRunner::CheckRunnable(*script, !options.headless); !fault.empty())
+        return Result<Script>::Failure(fault);
+    return script;
+}
+
 int32_t ClockSeed() {
     auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<int32_t>(ticks ^ (ticks >> 32));
@@ -121,7 +144,8 @@ int32_t ClockSeed() {
 // Builds the game scene and runs it headless (fixed frames) or in `window`; returns the exit code.
 // Fixed-step runs (headless, screenshots) hold for the start-up fetch; a live window keeps its
 // frames going and becomes Ready when the answer arrives.
-int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, WindowRun* window) {
+int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, WindowRun* window,
+             std::optional<Script> script) {
     Scene scene;
     GameScene::Build(scene);
     const auto holdDeadline = std::chrono::steady_clock::now() + limits.fetchHold;
@@ -129,6 +153,7 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
     AutoplayDriver* autoplay = options.autoplay ? AddAutoplay(scene, options, seed) : nullptr;
     if (window && !window->Attach(scene, !autoplay))
         return NoWindowExitCode;
+    std::unique_ptr<ScriptRunner> runner = script ? StartScript(std::move(*script), scene, window) : nullptr;
     bool newGameStarted = false;
     // Frames before Ready are bounded too, so that a fetch that never ends cannot spin forever.
     int64_t counted = 0, waited = 0;
@@ -136,10 +161,13 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
            !Application::IsQuitRequested()) {
         if (fixedFrames)
             HoldWhileStartUpFetchPending(holdDeadline);
-        if (!window)
+        if (!window) {
             scene.Tick(Time::FixedStep);
-        else if (!window->Frame(scene))
+            if (runner)
+                runner->AfterFrame();
+        } else if (!window->Frame(scene)) {
             break;
+        }
         if (limits.framesFromReady && !IsReady())
             ++waited;
         else
@@ -148,6 +176,13 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
             StartNewGameWhenReady(options, newGameStarted);
     }
     int exitCode = window ? window->Finish() : 0;
+    if (runner) {
+        runner->RunEnded();
+        if (runner->ExitCode() != 0)
+            exitCode = runner->ExitCode();
+        if (window)
+            window->SetAfterTick({});
+    }
     if (autoplay) {
         std::printf("%s\n", autoplay->Summary().c_str());
         if (exitCode == 0 && !autoplay->Succeeded())
@@ -189,6 +224,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
         ->type_name("WxH");
     screenshot->excludes(cli.get_option("--headless"));
     cli.add_flag("--no-videos", options.noVideos, "Rewarded videos are unavailable: every show fails");
+    cli.add_option("--script", options.script,
+                   "Play a script: tap, drag, call, wait, wait-event, expect-visible, expect-hidden, "
+                   "expect-text, screenshot, quit (see the README)")
+        ->type_name("FILE");
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the player's files (default $XDG_DATA_HOME/quillrun or ~/.local/share/quillrun)");
     cli.add_option("--language", options.language, "Device language: a name (French, Hindi) or a locale (pt_BR)")
@@ -207,6 +246,16 @@ int RunApp(const AppOptions& options) {
         Log::Error("Cannot start, a shipped table is broken: " + fault);
         return ShippedTableExitCode;
     }
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        Result<Script> loaded = LoadScriptFor(options);
+        if (!loaded) {
+            Log::Error(loaded.Error());
+            return ScriptRunner::ScriptErrorExitCode;
+        }
+        script = std::move(loaded.Value());
+    }
+
     if (!options.dataDir.empty())
         DataFolder::SetPath(options.dataDir);
     DataFolder::Ensure();
@@ -227,7 +276,7 @@ int RunApp(const AppOptions& options) {
     RewardedVideoService::SetCurrent(videos.get());
 
     AppOptions run = options;
-    if (!run.headless && !run.autoplay && !run.level)
+    if (!run.headless && !run.autoplay && !run.level && !script)
         run.level = DefaultLevel;
     // The window (and its GL context) must outlive the scene that draws into it.
     std::unique_ptr<WindowRun> window;
@@ -242,7 +291,7 @@ int RunApp(const AppOptions& options) {
         }
     }
     if (exitCode == 0)
-        exitCode = RunScene(run, LimitsFor(run, remoteOptions), seed, window.get());
+        exitCode = RunScene(run, LimitsFor(run, remoteOptions), seed, window.get(), std::move(script));
     SaveWriter::Flush(); // the run's last saves are on disk before the process ends
     window.reset();
     RemoteSettings::SetCurrent(nullptr);

@@ -33,6 +33,8 @@ struct AppOptions {
     std::string screenshot;
     /// Device language override: a language name ("French", "Hindi") or a locale ("pt_BR"); empty: the system's.
     std::string language;
+    /// Non-empty: play this script (app/script/ScriptParser.h); its end ends the run.
+    std::string script;
     /// Window (or screenshot) size in points.
     int width = 450;
     int height = 800;

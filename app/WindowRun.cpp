@@ -84,6 +84,8 @@ bool WindowRun::Frame(Scene& scene) {
     if (renderer)
         renderer->enabled = !window->IsMinimised();
     scene.Tick(delta);
+    if (afterTick)
+        afterTick();
     if (screenshot)
         return true;
     window->SwapBuffers();
@@ -121,18 +123,23 @@ void WindowRun::HoldFrameRate() const {
         std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
 }
 
+Result<std::string> WindowRun::WriteScreenshot(const std::string& path) const {
+    Result<std::string> written =
+        WritePng(path, window->DrawableWidth(), window->DrawableHeight(), window->ReadPixels());
+    if (written)
+        Log::Info("Screenshot " + path + " (" + std::to_string(window->DrawableWidth()) + "x" +
+                  std::to_string(window->DrawableHeight()) + ")");
+    return written;
+}
+
 int WindowRun::Finish() const {
     if (options.screenshotPath.empty())
         return 0;
-    const std::string& path = options.screenshotPath;
-    Result<std::string> written =
-        WritePng(path, window->DrawableWidth(), window->DrawableHeight(), window->ReadPixels());
+    Result<std::string> written = WriteScreenshot(options.screenshotPath);
     if (!written) {
         Log::Error("Screenshot failed: " + written.Error());
         return ScreenshotFailedExitCode;
     }
-    Log::Info("Screenshot " + path + " (" + std::to_string(window->DrawableWidth()) + "x" +
-              std::to_string(window->DrawableHeight()) + ")");
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Result.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,11 @@ public:
     bool Attach(Scene& scene, bool playerInput);
     /// Runs one frame of `scene`; false when the window was closed (the frame did not run).
     bool Frame(Scene& scene);
+    /// Runs after each frame's Tick, while the frame drawn can still be read (before it is shown).
+    void SetAfterTick(std::function<void()> hook) { afterTick = std::move(hook); }
+    /// Writes the frame just drawn to `path` as a PNG; valid only in the after-tick hook, or
+    /// after the last frame of an offscreen run. Returns the path or why it failed.
+    Result<std::string> WriteScreenshot(const std::string& path) const;
     /// Writes the screenshot of the last frame, if one was asked for; returns the exit code.
     int Finish() const;
 
@@ -55,6 +61,7 @@ private:
     WindowRunOptions options;
     std::unique_ptr<GlWindow> window;
     std::unique_ptr<SdlInputSource> pointer;
+    std::function<void()> afterTick;
     GlRenderSystem* renderer = nullptr;
     double lastFrameStart = -1.0;
     bool pausedByBackground = false;
