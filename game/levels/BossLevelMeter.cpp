@@ -54,7 +54,8 @@ void BossLevelMeter::DrawPreview(int32_t levelID) {
     ShapeRenderer* renderer = shapeCreator->GetShapeRenderer();
     Material* material = renderer ? renderer->GetMaterial() : nullptr;
     const Color hue = material ? material->GetColor("MainColor") : Color::White();
-    PreviewImage->sprite.texture = LevelMeterOutline::PaintPolyline(shapeCreator->GetPoints(), Color::White(), PreviewStyle);
+    PreviewImage->sprite.texture =
+        LevelMeterOutline::PaintPolyline(shapeCreator->GetPoints(), Color::White(), PreviewStyle);
     PreviewImage->color = LevelMeterOutline::DisplayColor(hue);
 }
 

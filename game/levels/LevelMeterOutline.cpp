@@ -56,8 +56,9 @@ SpriteTexturePtr PaintPolyline(const std::vector<Vector3>& points, const Color& 
             const float coverage = Math::Clamp01(halfWidth + 0.5f - distance);
             if (coverage <= 0.0f)
                 continue;
-            uint8_t* texel = &texture->rgba[(static_cast<size_t>(y) * static_cast<size_t>(texture->width) +
-                                             static_cast<size_t>(x)) * 4];
+            uint8_t* texel =
+                &texture->rgba[(static_cast<size_t>(y) * static_cast<size_t>(texture->width) + static_cast<size_t>(x)) *
+                               4];
             texel[0] = channel(color.r);
             texel[1] = channel(color.g);
             texel[2] = channel(color.b);

@@ -101,10 +101,10 @@ const LevelBiomeConfig* LevelNumberPanel::GetCurrentLevelBiomeConfig() {
         const std::string shippedRiver = Resources::LoadText(ShippedTables::LevelBiomesRiverResource).value_or("");
         const std::string remote = RemoteSettings::Current().GetJson("Level_Biomes", shipped);
         const std::string remoteRiver = RemoteSettings::Current().GetJson("Level_Biomes_River", shippedRiver);
-        auto table = LoadTablePair(TableDocument{"Level_Biomes", ShippedTables::LevelBiomesResource, shipped, remote},
-                                   TableDocument{"Level_Biomes_River", ShippedTables::LevelBiomesRiverResource,
-                                                 shippedRiver, remoteRiver},
-                                   &LevelBiomeConfigs::Parse);
+        auto table = LoadTablePair(
+            TableDocument{"Level_Biomes", ShippedTables::LevelBiomesResource, shipped, remote},
+            TableDocument{"Level_Biomes_River", ShippedTables::LevelBiomesRiverResource, shippedRiver, remoteRiver},
+            &LevelBiomeConfigs::Parse);
         if (table)
             biomeTable = std::move(*table);
         else

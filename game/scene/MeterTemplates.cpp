@@ -208,8 +208,7 @@ GameObject* BuildAlertPanel(Scene& scene, GameObject* parent) {
 }
 
 void BuildBanner(Scene& scene, GameObject* panel) {
-    Text* number =
-        AddText(scene, "LevelNumberText", panel, Style::HeadingFont, Style::TitleSize, Style::Text);
+    Text* number = AddText(scene, "LevelNumberText", panel, Style::HeadingFont, Style::TitleSize, Style::Text);
     number->GetGameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, BannerNumberBox, {0.0f, BannerNumberY});
     // A soft halo around the number, as if the letters lit the glass behind them.
     Image* halo = AddImage(scene, "LevelNumberGlow", &number->GetGameObject(), Color::Clear());
@@ -238,9 +237,9 @@ void BuildBanner(Scene& scene, GameObject* panel) {
 
 ObjectTemplate LevelMeterTemplate() {
     return {"LevelMeter", [](Scene& scene, GameObject* parent) {
-                MeterParts parts = BuildMeter(scene, parent, "LevelMeter",
-                                              {LevelMeterFillTop, LevelMeterFillBottom, Style::PanelRim,
-                                               Style::PanelGlow});
+                MeterParts parts =
+                    BuildMeter(scene, parent, "LevelMeter",
+                               {LevelMeterFillTop, LevelMeterFillBottom, Style::PanelRim, Style::PanelGlow});
                 Text* number = AddText(scene, "LevelNumberText", &parts.badge->GetGameObject(), Style::HeadingFont,
                                        BadgeNumberSize, Style::Text);
                 number->GetGameObject().GetComponent<RectTransform>()->Stretch();
@@ -257,8 +256,7 @@ ObjectTemplate BossLevelMeterTemplate() {
                 MeterParts parts = BuildMeter(scene, parent, "BossLevelMeter",
                                               {BossMeterFillTop, BossMeterFillBottom, BossRim, BossGlow});
                 Image* preview = AddImage(scene, "ShapePreview", &parts.badge->GetGameObject(), Color::White());
-                preview->GetGameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f},
-                                                                              {PreviewSize, PreviewSize});
+                preview->GetGameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {PreviewSize, PreviewSize});
                 AddPreviewGenerator(scene, parts.root);
                 auto* meter = parts.root->AddComponent<BossLevelMeter>();
                 meter->Fill = parts.fill;

@@ -2,6 +2,7 @@
 // counts standard shapes begun, refreshed at the open line that ends each chain; the full meter
 // hands over to the boss meter a second later; the boss meter counts the boss rounds' shapes.
 // Successes are raised directly, as the referee would raise them.
+#include "game/levels/LevelMeter.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -11,7 +12,6 @@
 #include "game/levels/BossLevelMeter.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
-#include "game/levels/LevelMeter.h"
 #include "game/levels/LevelMeterController.h"
 #include "game/levels/LevelShape.h"
 #include "game/levels/ShapeReferee.h"

@@ -1,11 +1,11 @@
 // The level banner in the whole game scene with the meter overlay: its texts, fade timings, the
 // alert arrows of wormhole biomes and the ready-go call of level 1; and the arrows' rhythm.
+#include "game/levels/LevelNumberPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/levels/LevelAlertPanel.h"
 #include "game/levels/LevelController.h"
-#include "game/levels/LevelNumberPanel.h"
 #include "game/scene/MeterTemplates.h"
 #include "support/EventRecorder.h"
 #include "support/GameFixture.h"
