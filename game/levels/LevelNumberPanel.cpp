@@ -1,0 +1,132 @@
+#include "game/levels/LevelNumberPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Math.h"
+#include "engine/resources/Resources.h"
+#include "engine/services/RemoteSettings.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/config/ShippedTables.h"
+#include "game/config/TableSource.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelController.h"
+#include "game/screens/ScreenText.h"
+
+#include <string>
+
+namespace quill {
+
+namespace {
+
+// The number, biome and bar fade through a group on their own object, so that whatever they
+// carry (a glow, an outline) fades with them.
+CanvasGroup* FadeGroupOf(Component* element) {
+    if (!element)
+        return nullptr;
+    GameObject& object = element->GetGameObject();
+    CanvasGroup* group = object.GetComponent<CanvasGroup>();
+    return group ? group : object.AddComponent<CanvasGroup>();
+}
+
+} // namespace
+
+void LevelNumberPanel::Awake() {
+    groups = {FadeGroupOf(LevelNumberText.Get()), FadeGroupOf(LevelBiomeText.Get()), FadeGroupOf(MiddleBar.Get())};
+}
+
+void LevelNumberPanel::OnEnable() { StartSequence(ExecuteShowBanner()); }
+
+Sequence LevelNumberPanel::ExecuteShowBanner() {
+    const LevelBiomeConfig* biome = GetCurrentLevelBiomeConfig();
+    if (LevelAlertPanel)
+        LevelAlertPanel->SetActive(biome && biome->IsWormhole());
+    FadeTo(0.0f, 0.0f);
+    co_await Wait(ShowDelay);
+    ShowTexts(CurrentLevelID(), biome);
+    FadeTo(1.0f, FadeInSeconds);
+    co_await Wait(HoldSeconds);
+    FadeTo(0.0f, FadeOutSeconds);
+    StartSequence(ExecuteCloseBanner());
+}
+
+Sequence LevelNumberPanel::ExecuteCloseBanner() {
+    co_await Wait(ReadyGoDelay);
+    if (CurrentLevelID() == 1)
+        PlayReadyGoSound();
+    co_await Wait(CloseDelay);
+    OpenGameplayPanel();
+    GetGameObject().SetActive(false);
+}
+
+void LevelNumberPanel::ShowTexts(int32_t levelID, const LevelBiomeConfig* biome) {
+    if (LevelNumberText)
+        LevelNumberText->SetText(ScreenText::Upper("levelnumber") + " " + std::to_string(levelID));
+    if (LevelBiomeText)
+        LevelBiomeText->SetText(biome ? ScreenText::Upper(ToString(biome->LevelBiomeType)) : std::string());
+}
+
+void LevelNumberPanel::FadeTo(float alpha, float seconds) {
+    fade.from = fade.alpha;
+    fade.to = alpha;
+    fade.seconds = seconds;
+    fade.elapsed = 0.0f;
+    if (seconds <= 0.0f)
+        fade.alpha = alpha;
+    ApplyAlpha();
+}
+
+void LevelNumberPanel::Update() {
+    if (fade.alpha == fade.to)
+        return;
+    fade.elapsed += Time::deltaTime();
+    fade.alpha = Math::Lerp(fade.from, fade.to, fade.elapsed / fade.seconds);
+    ApplyAlpha();
+}
+
+void LevelNumberPanel::ApplyAlpha() {
+    for (CanvasGroup* group : groups)
+        if (group)
+            group->alpha = fade.alpha;
+}
+
+const LevelBiomeConfig* LevelNumberPanel::GetCurrentLevelBiomeConfig() {
+    // The terrain will own the biome table and answer for the current level; until it exists the
+    // banner reads the same table itself, from the same sources, once.
+    if (!biomeTableTried) {
+        biomeTableTried = true;
+        const std::string shipped = Resources::LoadText(ShippedTables::LevelBiomesResource).value_or("");
+        const std::string shippedRiver = Resources::LoadText(ShippedTables::LevelBiomesRiverResource).value_or("");
+        const std::string remote = RemoteSettings::Current().GetJson("Level_Biomes", shipped);
+        const std::string remoteRiver = RemoteSettings::Current().GetJson("Level_Biomes_River", shippedRiver);
+        auto table = LoadTablePair(
+            TableDocument{"Level_Biomes", ShippedTables::LevelBiomesResource, shipped, remote},
+            TableDocument{"Level_Biomes_River", ShippedTables::LevelBiomesRiverResource, shippedRiver, remoteRiver},
+            &LevelBiomeConfigs::Parse);
+        if (table)
+            biomeTable = std::move(*table);
+        else
+            Log::Error("The level banner shows no biome: " + table.Error());
+    }
+    return biomeTable ? biomeTable->GetLevelBiomeConfigForLevelID(CurrentLevelID()) : nullptr;
+}
+
+int32_t LevelNumberPanel::CurrentLevelID() {
+    const LevelController* controller = LevelController::Instance;
+    if (!controller)
+        return 0;
+    return controller->CurrentLevel ? controller->CurrentLevel->ID : controller->currentLevelID;
+}
+
+void LevelNumberPanel::PlayReadyGoSound() {
+    // The sound effects controller plays ReadyGo here once it exists.
+    ++readyGoSoundCount;
+}
+
+void LevelNumberPanel::OpenGameplayPanel() {
+    // UIController::Instance->OpenGameplayPanel() once the screen flow has it.
+}
+
+} // namespace quill
