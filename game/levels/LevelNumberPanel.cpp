@@ -9,11 +9,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/config/ScreenText.h"
 #include "game/config/ShippedTables.h"
 #include "game/config/TableSource.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
-#include "game/screens/ScreenText.h"
 
 #include <string>
 

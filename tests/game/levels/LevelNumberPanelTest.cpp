@@ -3,6 +3,7 @@
 #include "game/levels/LevelNumberPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/ui/Text.h"
 #include "game/levels/LevelAlertPanel.h"
 #include "game/levels/LevelController.h"
@@ -22,7 +23,12 @@ struct BannerCase {
     int readyGo;
 };
 
-class LevelNumberPanelTest : public testing::TestWithParam<BannerCase> {};
+// The banner's words are checked in English, whatever this machine's language.
+class LevelNumberPanelTest : public testing::TestWithParam<BannerCase> {
+protected:
+    void SetUp() override { DeviceLanguage::SetOverride(*DeviceLanguage::FromName("English")); }
+    void TearDown() override { DeviceLanguage::ClearOverride(); }
+};
 
 TEST_P(LevelNumberPanelTest, ShowsTheNumberAndBiomeFadesOutAndHandsOver) {
     const BannerCase& c = GetParam();
@@ -40,7 +46,7 @@ TEST_P(LevelNumberPanelTest, ShowsTheNumberAndBiomeFadesOutAndHandsOver) {
     EXPECT_EQ(banner->LevelAlertPanel->ActiveSelf(), c.alert);
     EXPECT_FLOAT_EQ(banner->GetOpacity(), 0.0f);
     game.StepSeconds(LevelNumberPanel::ShowDelay + 0.05);
-    EXPECT_EQ(banner->LevelNumberText->GetText(), "LEVELNUMBER " + std::to_string(c.level));
+    EXPECT_EQ(banner->LevelNumberText->GetText(), "LEVEL " + std::to_string(c.level));
     EXPECT_EQ(banner->LevelBiomeText->GetText(), c.biome);
     game.StepSeconds(0.7);
     EXPECT_GT(banner->GetOpacity(), 0.3f);

@@ -1,4 +1,4 @@
-#include "game/screens/LocalizationController.h"
+#include "game/config/LocalizationController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

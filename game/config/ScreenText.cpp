@@ -1,7 +1,7 @@
-#include "game/screens/ScreenText.h"
+#include "game/config/ScreenText.h"
 
 #include "engine/text/UpperCase.h"
-#include "game/screens/LocalizationController.h"
+#include "game/config/LocalizationController.h"
 
 namespace quill::ScreenText {
 

@@ -1,4 +1,4 @@
-#include "game/screens/LocalizationController.h"
+#include "game/config/LocalizationController.h"
 
 #include "app/App.h"
 #include "engine/core/GameObject.h"
