@@ -79,8 +79,8 @@ RectTransform* AddRect(Scene& scene, const char* name, GameObject* parent, const
     return rect;
 }
 
-Text* AddAmountText(Scene& scene, GameObject* parent, const Vector2& size, const Vector2& position,
-                    const char* amount, const Color& color) {
+Text* AddAmountText(Scene& scene, GameObject* parent, const Vector2& size, const Vector2& position, const char* amount,
+                    const Color& color) {
     Text* text = AddRect(scene, "AmountText", parent, size, position)->GetGameObject().AddComponent<Text>();
     TextStyle style;
     style.fontName = ScreenStyle::HeadingFont;
@@ -140,8 +140,8 @@ ObjectTemplate UsePowerUpBadgeTemplate() {
                 icon->cornerRadius = PowerUpIconSize.x * 0.5f;
                 icon->color = ScreenStyle::Cyan;
                 icon->raycastTarget = false;
-                Text* text = AddAmountText(scene, &root, PowerUpAmountSize, PowerUpAmountPosition, "-1",
-                                           ScreenStyle::Text);
+                Text* text =
+                    AddAmountText(scene, &root, PowerUpAmountSize, PowerUpAmountPosition, "-1", ScreenStyle::Text);
                 ActionBadge* badge = AddBadge(root, PowerUpBadgeSeconds);
                 badge->Image = icon;
                 badge->MinusOneText = text;
@@ -149,8 +149,7 @@ ObjectTemplate UsePowerUpBadgeTemplate() {
             }};
 }
 
-GameObject* SpawnBadge(Scene& scene, const ObjectTemplate& badgeTemplate, GameObject* parent,
-                       const Vector2& position) {
+GameObject* SpawnBadge(Scene& scene, const ObjectTemplate& badgeTemplate, GameObject* parent, const Vector2& position) {
     if (!badgeTemplate)
         return nullptr;
     GameObject* badge = scene.Instantiate(badgeTemplate, parent);

@@ -25,7 +25,6 @@ ObjectTemplate UsePowerUpBadgeTemplate();
 /// Builds `badgeTemplate` under `parent` (an interface object) with its centre `position`
 /// canvas units from the parent's centre; returns the badge's root, or null when the template
 /// is empty.
-GameObject* SpawnBadge(Scene& scene, const ObjectTemplate& badgeTemplate, GameObject* parent,
-                       const Vector2& position);
+GameObject* SpawnBadge(Scene& scene, const ObjectTemplate& badgeTemplate, GameObject* parent, const Vector2& position);
 
 } // namespace quill::BadgeTemplates

@@ -28,8 +28,8 @@ TEST(BadgeTemplatesTest, EachBadgeSpawnsAtItsPositionShowsItsAmountAndRemovesIts
     for (const Case& c : cases) {
         UiRig rig;
         GameObject* container = &rig.Add("ContainerObject", {1080, 1920})->GetGameObject();
-        GameObject* spawned = BadgeTemplates::SpawnBadge(rig.fixture.GetScene(), c.badgeTemplate, container,
-                                                          {-200.0f, 350.0f});
+        GameObject* spawned =
+            BadgeTemplates::SpawnBadge(rig.fixture.GetScene(), c.badgeTemplate, container, {-200.0f, 350.0f});
         ASSERT_NE(spawned, nullptr) << c.name;
         EXPECT_EQ(spawned->name, c.name);
         EXPECT_EQ(spawned->Parent(), container);

@@ -76,8 +76,7 @@ TEST_F(AnimatedTypingTest, AnUnknownCodeIsTypedAsItselfInUpperCaseOneWholeLetter
         size_t letters;
     };
     const Case cases[] = {
-        {"widgets_no_such_code", "WIDGETS_NO_SUCH_CODE", 20},
-        {"été→ñ", "ÉTÉ→Ñ", 5}, // two- and three-byte letters
+        {"widgets_no_such_code", "WIDGETS_NO_SUCH_CODE", 20}, {"été→ñ", "ÉTÉ→Ñ", 5}, // two- and three-byte letters
     };
     for (const Case& c : cases) {
         Make(c.code, 0.0f, 0.9f);
