@@ -14,7 +14,7 @@ namespace {
 struct TraceState {
     std::vector<std::pair<int, EventTrace::Sink>> sinks;
     int nextId = 1;
-    int loggingSink = 0;
+    bool logging = false;
 };
 
 TraceState& State() {
@@ -24,43 +24,58 @@ TraceState& State() {
 
 } // namespace
 
+void EventTrace::UpdateActive() {
+    const auto& state = State();
+    activeSinks = static_cast<int>(state.sinks.size()) + (state.logging ? 1 : 0);
+}
+
 int EventTrace::AddSink(Sink sink) {
     auto& state = State();
     state.sinks.emplace_back(state.nextId, std::move(sink));
-    activeSinks = static_cast<int>(state.sinks.size());
+    UpdateActive();
     return state.nextId++;
 }
 
 void EventTrace::RemoveSink(int id) {
     auto& state = State();
     std::erase_if(state.sinks, [id](const auto& entry) { return entry.first == id; });
-    activeSinks = static_cast<int>(state.sinks.size());
+    UpdateActive();
 }
 
 void EventTrace::Emit(std::string_view eventName, std::string_view arguments) {
+    Dispatch(RecordKind::Event, eventName, arguments);
+}
+
+void EventTrace::EmitAction(std::string_view kind, std::string_view subject) {
+    Dispatch(RecordKind::Action, kind, subject);
+}
+
+void EventTrace::Dispatch(RecordKind kind, std::string_view name, std::string_view text) {
+    // The log line is written here rather than by a sink because only here is it known whether
+    // the record is an event or an action, and the two read differently.
+    if (State().logging) {
+        std::string line = kind == RecordKind::Event ? "event " : std::string(name) + ' ';
+        line += std::to_string(Time::frameCount());
+        line += ' ';
+        if (kind == RecordKind::Event) {
+            line += name;
+            line += '(';
+            line += text;
+            line += ')';
+        } else {
+            line += text;
+        }
+        Log::Info(line);
+    }
     // A sink may add or remove sinks while it runs; iterate over a copy.
     auto sinks = State().sinks;
     for (auto& [id, sink] : sinks)
-        sink(eventName, arguments);
+        sink(name, text);
 }
 
 void EventTrace::EnableLogging(bool enabled) {
-    auto& state = State();
-    if (enabled && state.loggingSink == 0) {
-        state.loggingSink = AddSink([](std::string_view name, std::string_view arguments) {
-            std::string line = "event ";
-            line += std::to_string(Time::frameCount());
-            line += ' ';
-            line += name;
-            line += '(';
-            line += arguments;
-            line += ')';
-            Log::Info(line);
-        });
-    } else if (!enabled && state.loggingSink != 0) {
-        RemoveSink(state.loggingSink);
-        state.loggingSink = 0;
-    }
+    State().logging = enabled;
+    UpdateActive();
 }
 
 namespace trace {

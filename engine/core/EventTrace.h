@@ -1,7 +1,9 @@
 // Event tracing: with tracing on, every raise of every Event produces one record of the event's
 // name and its arguments in compact text (objects as "LevelShape#12", enums by name, strings
-// quoted; a type with a ToTraceText overload as that gives). The --trace-events option logs them;
-// tests record them with EventRecorder.
+// quoted; a type with a ToTraceText overload as that gives). Besides events, the player's own
+// actions are records too (a button click: kind "click", subject the button's name). The
+// --trace-events option logs them, one line each: "event <frame> onName(args)" for events and
+// "<kind> <frame> <subject>" for actions; tests record both with EventRecorder.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -24,12 +26,19 @@ public:
     static bool Active() { return activeSinks > 0; }
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
+    /// Hands one event record to every sink. Main thread only.
     static void Emit(std::string_view eventName, std::string_view arguments);
+    /// Hands one action record (sinks see `kind` as the name and `subject` as the arguments).
+    static void EmitAction(std::string_view kind, std::string_view subject);
 
-    /// Adds the sink that writes "event onName(args)" lines to the log (--trace-events).
+    /// Writes every record to the log as one line (--trace-events).
     static void EnableLogging(bool enabled);
 
 private:
+    enum class RecordKind { Event, Action };
+    static void Dispatch(RecordKind kind, std::string_view name, std::string_view text);
+    static void UpdateActive();
+
     static inline int activeSinks = 0;
 };
 

@@ -30,9 +30,9 @@ void Button::OnUiRelease(const UiPointerEvent& event, bool over) {
     if (!wasPressed || !over || !interactable || !event.groupsInteractable)
         return;
     if (EventTrace::Active()) {
-        std::string name;
-        trace::AppendQuoted(name, GetGameObject().name);
-        EventTrace::Emit("onClick", name);
+        // Scripts and traces name buttons by their object's name; an unnamed one by its identity.
+        const std::string& name = GetGameObject().name;
+        EventTrace::EmitAction("click", name.empty() ? GetGameObject().Identity() : name);
     }
     onClick.Invoke();
 }

@@ -2,7 +2,7 @@
 // over its target graphic (normal, pressed, disabled) and a short press animation that shrinks it
 // about its pivot while held. Listeners on onClick are the button's action; code that reuses a
 // panel replaces them (onClick.RemoveAllListeners(), then AddListener). With tracing on, a click
-// is traced as "onClick" with the button object's name.
+// is traced as the action "click" with the button object's name ("click 12 Play" in the log).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -99,7 +99,7 @@ TEST(PointerRoutingTest, ButtonsArePressedByNameAndByPositionAndTheLaterSiblingI
 
     rig.TapByName("Play");
     EXPECT_EQ(rig.clicks, 1);
-    EXPECT_EQ(events.LastArguments("onClick"), "\"Play\"");
+    EXPECT_EQ(events.LastArguments("click"), "Play");
 
     const Vector2 backCentre = rig.CentreOf("Back");
     const float pixelsPerUnit = rig.canvas->ScaleFactor();
