@@ -1,7 +1,7 @@
 #include "game/screens/AnimatedTyping.h"
 
 #include "engine/ui/Text.h"
-#include "game/screens/ScreenText.h"
+#include "game/config/ScreenText.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "game/screens/ScreenText.h"
+#include "game/config/ScreenText.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
