@@ -16,6 +16,8 @@
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
 #include "game/scene/LevelTemplates.h"
+#include "game/scene/ScreenTemplates.h"
+#include "game/screens/UIController.h"
 #include "game/tracing/TouchController.h"
 #include "game/world/CameraShakeController.h"
 
@@ -83,6 +85,27 @@ void AddPowerUpsController(Scene& scene, GameObject* parent) {
     controller->SlotTwo->GetGameObject().SetActive(false);
 }
 
+// The screens sit above the levels, so the scene links the panels the levels open.
+template <void (UIController::*Operation)()>
+std::function<void()> OnScreens() {
+    return [] {
+        if (UIController* ui = UIController::Instance)
+            (ui->*Operation)();
+    };
+}
+
+void LinkScreens(Scene& scene) {
+    if (LevelController* levels = LevelController::Instance) {
+        levels->LevelNumberPanel = scene.FindObject("LevelNumberPanel");
+        levels->OpenGameIntroPanelAction = OnScreens<&UIController::OpenGameIntroPanel>();
+        levels->CloseGameIntroPanelAction = OnScreens<&UIController::CloseGameIntroPanel>();
+    }
+    if (EndGameController* ending = EndGameController::Instance) {
+        ending->CloseGameplayPanelAction = OnScreens<&UIController::CloseGameplayPanel>();
+        ending->OpenGameEndingPanelAction = OnScreens<&UIController::OpenGameEndingPanel>();
+    }
+}
+
 } // namespace
 
 GameObject* Build(Scene& scene) {
@@ -100,6 +123,7 @@ GameObject* Build(Scene& scene) {
                             AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
+                            ScreenTemplates::Build(scene, root);
                             return root;
                         }};
     // Explosion pieces fly in the scene's physics world.
@@ -113,7 +137,9 @@ GameObject* Build(Scene& scene) {
     scene.AddSystem<PointerEventSystem>(&Camera::MainPointerRay);
     // The interface takes a press before the shapes do.
     scene.AddSystem<UiSystem>();
-    return scene.Instantiate(game);
+    GameObject* root = scene.Instantiate(game);
+    LinkScreens(scene);
+    return root;
 }
 
 } // namespace quill::GameScene
