@@ -43,6 +43,13 @@ constexpr float StoryDimOpacity = 1.45f;
 
 GameObject* ObjectOf(Component* component) { return &component->GetGameObject(); }
 
+// Dialogs that open over another panel hide it fully behind their own glass.
+Image* Opaque(Image* window) {
+    window->color.a = 1.0f;
+    window->gradientBottomColor.a = 1.0f;
+    return window;
+}
+
 void RunOnClick(Button* button, std::string action, std::optional<int32_t> argument = std::nullopt) {
     button->onClick.AddListener([action = std::move(action), argument] { ActionRegistry::Run(action, argument); });
 }
@@ -60,9 +67,13 @@ GameObject* MakePanelRoot(Scene& scene, const char* name, GameObject* canvas, bo
 }
 
 Text* MakeHeader(Scene& scene, GameObject* window, Vector2 windowSize, const char* code, Color color = Style::Text) {
-    return MakeLabel(scene, "Header", window, ScreenText::Upper(code), Style::HeadingFont, Style::HeadingSize, color,
-                     {windowSize.x - 2.0f * CloseButtonSize - 40.0f, 130.0f},
-                     {0.0f, windowSize.y * 0.5f - HeaderInset});
+    Text* header =
+        MakeLabel(scene, "Header", window, ScreenText::Upper(code), Style::HeadingFont, Style::HeadingSize, color,
+                  {windowSize.x - 2.0f * CloseButtonSize - 120.0f, 130.0f}, {0.0f, windowSize.y * 0.5f - HeaderInset});
+    TextStyle style = header->Style();
+    style.wrap = false;
+    header->SetStyle(style);
+    return header;
 }
 
 // A round "X" at the window's top-right corner.
@@ -99,27 +110,12 @@ void MakeTitle(Scene& scene, GameObject* menu) {
     line->glowColor = {0.2f, 0.9f, 1.0f, 0.6f};
 }
 
-// A glowing ring in the middle of the menu: the sun the shapes are traced around.
-void MakeMenuSun(Scene& scene, GameObject* menu) {
-    Image* ring = MakeShape(scene, "MenuSun", menu, {420.0f, 420.0f}, {0.0f, 60.0f}, {1.0f, 0.55f, 0.15f, 0.10f});
-    ring->borderWidth = 10.0f;
-    ring->borderColor = Style::Orange;
-    ring->glowSize = 90.0f;
-    ring->glowColor = {1.0f, 0.45f, 0.10f, 0.45f};
-    Image* core = MakeShape(scene, "MenuSunCore", menu, {230.0f, 230.0f}, {0.0f, 60.0f}, {1.0f, 0.75f, 0.3f, 0.9f});
-    core->gradient = true;
-    core->gradientBottomColor = {1.0f, 0.4f, 0.1f, 0.9f};
-    core->glowSize = 60.0f;
-    core->glowColor = {1.0f, 0.6f, 0.2f, 0.5f};
-}
-
 void BuildMainMenu(Scene& scene, GameObject* canvas, UIController& ui) {
     GameObject* menu = ObjectOf(MakeScreen(scene, "MainMenuPanel", canvas));
     menu->AddComponent<PanelAnimator>()->duration = Style::PanelShowSeconds;
     // No level lies behind the menu, so its dim need not catch presses.
     MakeDim(scene, menu, 0.5f)->raycastTarget = false;
     MakeTitle(scene, menu);
-    MakeMenuSun(scene, menu);
     const float firstY = -380.0f;
     ui.MainMenuPanel = menu;
     ui.MainMenu_PlayButton = ObjectOf(MakeActionButton(scene, "MainMenu_PlayButton", menu, "mainmenu_play",
@@ -136,7 +132,7 @@ void BuildMainMenu(Scene& scene, GameObject* canvas, UIController& ui) {
 
 void BuildDifficultyPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     GameObject* panel = MakePanelRoot(scene, "DifficultyPanel", canvas, true);
-    GameObject* window = ObjectOf(MakePanel(scene, "Window", panel, DialogSize));
+    GameObject* window = ObjectOf(Opaque(MakePanel(scene, "Window", panel, DialogSize)));
     MakeHeader(scene, window, DialogSize, "difficulty_header");
     struct Choice {
         const char* name;
@@ -241,7 +237,7 @@ void BuildSettingsPanel(Scene& scene, GameObject* canvas, UIController& ui) {
 
 void BuildConfirmationPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     GameObject* panel = MakePanelRoot(scene, "ConfirmationPanel", canvas, true);
-    GameObject* window = ObjectOf(MakePanel(scene, "Window", panel, ConfirmationSize));
+    GameObject* window = ObjectOf(Opaque(MakePanel(scene, "Window", panel, ConfirmationSize)));
     ui.ConfirmationText =
         MakeLabel(scene, "ConfirmationText", window, "", Style::HeadingFont, Style::HeadingSize * 0.8f, Style::Text,
                   {ConfirmationSize.x - 120.0f, 260.0f}, {0.0f, 110.0f});
@@ -303,7 +299,7 @@ Text* MakeVideoButton(Scene& scene, GameObject* window, const LivesOffer& offer)
 GameObject* BuildLivesOffer(Scene& scene, GameObject* canvas, const LivesOffer& offer, Text*& amountText,
                             GameObject** windowOut = nullptr) {
     GameObject* panel = MakePanelRoot(scene, offer.panel, canvas, true);
-    GameObject* window = ObjectOf(MakePanel(scene, "Window", panel, DialogSize));
+    GameObject* window = ObjectOf(Opaque(MakePanel(scene, "Window", panel, DialogSize)));
     MakeHeader(scene, window, DialogSize, offer.header);
     MakeHeart(scene, window, 200.0f, {0.0f, 150.0f}, Style::Red);
     amountText = MakeVideoButton(scene, window, offer);

@@ -29,7 +29,7 @@ constexpr float SliderTrackHeight = 22.0f;
 constexpr float SliderHandleSize = 76.0f;
 constexpr float SliderTouchHeight = 110.0f;
 // Slices of the stepped triangles in the play sign and the heart's point.
-constexpr int IconSteps = 9;
+constexpr int IconSteps = 16;
 
 Color Shaded(const Color& color, float share) { return {color.r * share, color.g * share, color.b * share, color.a}; }
 
@@ -97,8 +97,12 @@ Button* MakeButton(Scene& scene, std::string name, GameObject* parent, std::stri
     auto* button = object->AddComponent<Button>();
     button->targetGraphic = image;
     const Vector2 labelSize{std::max(size.x - 2.0f * ButtonLabelInset, 1.0f), size.y};
-    MakeLabel(scene, "Label", object, ScreenText::Upper(textCode), Style::HeadingFont, Style::ButtonTextSize,
-              Style::ButtonText, labelSize);
+    Text* label = MakeLabel(scene, "Label", object, ScreenText::Upper(textCode), Style::HeadingFont,
+                            Style::ButtonTextSize, Style::ButtonText, labelSize);
+    // One line: a long label shrinks rather than breaks.
+    TextStyle style = label->Style();
+    style.wrap = false;
+    label->SetStyle(style);
     return button;
 }
 
