@@ -15,6 +15,7 @@
 #include "game/persistence/SavedGameController.h"
 #include "game/persistence/StoredDataController.h"
 #include "game/player/Player.h"
+#include "game/player/PowerUp.h"
 #include "game/player/PowerUpsController.h"
 #include "support/EventRecorder.h"
 #include "support/GameFixture.h"
@@ -115,6 +116,171 @@ TEST(UIControllerTest, APlayerStartsAGameThroughTheMenus) {
     EXPECT_EQ(screens.Ui().LivesText->GetText(), std::to_string(Player::Instance->Lives));
     EXPECT_EQ(screens.Ui().LeaderboardText->GetText(), "-");
     EXPECT_EQ(screens.GameState(), State::Playing);
+}
+
+TEST(UIControllerTest, TheMenuOffersResumeAndRestartOnceALevelPastTheFirstWasSaved) {
+    TempFolder folder;
+    {
+        Screens first({}, folder.Path());
+        first.game->StartNewGame(2);
+        ASSERT_TRUE(first.game->StepUntil([] { return SavedGameController::Instance->HasSavedGame(); }));
+    }
+    Screens again({}, folder.Path());
+    EXPECT_FALSE(again.Showing("MainMenu_PlayButton"));
+    EXPECT_TRUE(again.Showing("MainMenu_ResumeButton"));
+    EXPECT_TRUE(again.Showing("MainMenu_RestartButton"));
+    // Restart asks for a difficulty, then begins level 1 afresh without the saved game.
+    EventRecorder events;
+    again.Tap("MainMenu_RestartButton");
+    ASSERT_TRUE(again.Showing("DifficultyPanel"));
+    again.Tap("Difficulty_EasyButton");
+    EXPECT_EQ(events.LastArguments("onStartNewGame"), "1");
+    EXPECT_FALSE(SavedGameController::Instance->HasSavedGame());
+    EXPECT_TRUE(again.Showing("GameIntroPanel"));
+}
+
+TEST(UIControllerTest, ThePausePanelPausesAndItsMainMenuButtonAsksFirst) {
+    Screens screens;
+    screens.StartGameThroughMenus();
+    screens.Tap("PauseButton");
+    EXPECT_TRUE(screens.Showing("SettingsPanel"));
+    EXPECT_FALSE(screens.Showing("GameplayPanel"));
+    EXPECT_EQ(screens.GameState(), State::Paused);
+    // Not signed in to the game services: no leaderboard or achievements.
+    EXPECT_FALSE(screens.Showing("LeaderboardButton"));
+    EXPECT_FALSE(screens.Showing("AchievementButton"));
+
+    screens.Tap("Settings_MainMenuButton");
+    EXPECT_TRUE(screens.Showing("ConfirmationPanel"));
+    EXPECT_EQ(screens.Ui().ConfirmationText->GetText(), "CONFIRMATION_AREYOUSURE");
+    screens.Tap("ConfirmationCloseButton");
+    EXPECT_FALSE(screens.Showing("ConfirmationPanel"));
+    EXPECT_TRUE(screens.Showing("SettingsPanel"));
+    EXPECT_EQ(screens.GameState(), State::Paused);
+
+    screens.Tap("Settings_MainMenuButton");
+    screens.Tap("ConfirmationButton");
+    EXPECT_FALSE(screens.Showing("ConfirmationPanel"));
+    EXPECT_FALSE(screens.Showing("SettingsPanel"));
+    EXPECT_TRUE(screens.Showing("MainMenuPanel"));
+    EXPECT_FALSE(screens.Showing("GameplayPanel"));
+    EXPECT_EQ(LevelController::Instance->CurrentLevel, nullptr);
+}
+
+TEST(UIControllerTest, ResumeAndTheBackKeyFollowTheGameState) {
+    Screens screens;
+    screens.StartGameThroughMenus();
+    EXPECT_TRUE(screens.Showing("PauseButton"));
+    EXPECT_FALSE(screens.Showing("ResumeButton"));
+    screens.Back(); // in play: pauses
+    EXPECT_TRUE(screens.Showing("SettingsPanel"));
+    EXPECT_EQ(screens.GameState(), State::Paused);
+    screens.Back(); // the pause panel is the top panel: resumes
+    EXPECT_FALSE(screens.Showing("SettingsPanel"));
+    EXPECT_TRUE(screens.Showing("GameplayPanel"));
+    EXPECT_EQ(screens.GameState(), State::Playing);
+    // Paused by something else, the overlay offers Resume in Pause's place.
+    GameManager::Instance->Pause();
+    screens.game->Step();
+    EXPECT_FALSE(screens.Showing("PauseButton"));
+    EXPECT_TRUE(screens.Showing("ResumeButton"));
+    screens.Tap("ResumeButton");
+    EXPECT_EQ(screens.GameState(), State::Playing);
+    EXPECT_TRUE(screens.Showing("PauseButton"));
+}
+
+TEST(UIControllerTest, LevelSelectClosesBackToWhereItWasOpened) {
+    Screens screens;
+    screens.StartGameThroughMenus();
+    screens.Tap("PauseButton");
+    screens.Tap("Settings_SelectLevelButton");
+    screens.Tap("SelectLevel_CloseButton");
+    EXPECT_TRUE(screens.Showing("SettingsPanel"));
+    EXPECT_EQ(screens.GameState(), State::Paused);
+    screens.Tap("Settings_ResumeButton");
+    // Opened from the overlay (the meters do that), closing it resumes play.
+    screens.Ui().OpenSelectLevelPanel();
+    screens.Settle();
+    EXPECT_EQ(screens.GameState(), State::Paused);
+    screens.Tap("SelectLevel_CloseButton");
+    EXPECT_EQ(screens.GameState(), State::Playing);
+    EXPECT_FALSE(screens.Showing("SettingsPanel"));
+}
+
+TEST(UIControllerTest, AfterTheLastLifeRetryOffersAContinueThatAFinishedVideoGrants) {
+    Screens screens;
+    screens.StartGameThroughMenus();
+    Player::Instance->AddCompletedLevel(1);
+    screens.LoseTheGame();
+    EXPECT_TRUE(screens.Showing("GameOverPanel"));
+    EXPECT_FALSE(screens.Showing("GameplayPanel"));
+
+    screens.Tap("GameOver_RetryButton");
+    ASSERT_TRUE(screens.Showing("GameOverBuyLivesPanel"));
+    EXPECT_EQ(screens.Ui().GameOver_RewardedAdLivesButtonAmountText->GetText(), "+3");
+    // No video service yet: the watch button grants nothing and the offer stays.
+    screens.Tap("GameOverBuyLives_WatchButton");
+    EXPECT_EQ(Player::Instance->Lives, 0);
+    EXPECT_TRUE(screens.Showing("GameOverBuyLivesPanel"));
+    // An unknown placement grants nothing either.
+    screens.Ui().OnRewardedVideoComplete("SomeOtherVideo");
+    EXPECT_EQ(Player::Instance->Lives, 0);
+
+    EventRecorder events;
+    screens.Ui().OnRewardedVideoComplete(UIController::PlacementId(UIController::PlacementEnum::GameOverBuyLives));
+    screens.Settle();
+    EXPECT_EQ(Player::Instance->Lives, 3);
+    EXPECT_FALSE(screens.Showing("GameOverBuyLivesPanel"));
+    EXPECT_FALSE(screens.Showing("GameOverPanel"));
+    EXPECT_EQ(events.Count("onLevelReloaded"), 1);
+    EXPECT_EQ(LevelController::Instance->currentLevelID, 1);
+    EXPECT_TRUE(Player::Instance->HasCompletedLevel(1));
+}
+
+TEST(UIControllerTest, StartOverBeginsLevelOneWithFullLivesAndKeepsProgress) {
+    Screens screens;
+    screens.StartGameThroughMenus("Difficulty_HardButton");
+    Player::Instance->AddCompletedLevel(1);
+    Player::Instance->AddPowerUpOfType(PowerUp::PowerUpTypeEnum::FreezeAI);
+    screens.LoseTheGame();
+    screens.Tap("GameOver_RetryButton");
+    EventRecorder events;
+    screens.Tap("GameOverBuyLives_StartOverButton");
+    EXPECT_EQ(events.LastArguments("onStartNewGame"), "1");
+    EXPECT_FALSE(screens.Showing("GameOverPanel"));
+    EXPECT_EQ(Player::Instance->Lives, Player::Instance->numStartingLives);
+    EXPECT_TRUE(Player::Instance->HasCompletedLevel(1));
+    EXPECT_EQ(Player::Instance->GetNumPowerUpsOfType(PowerUp::PowerUpTypeEnum::FreezeAI), 1);
+    EXPECT_TRUE(GameManager::Instance->IsDifficulty(GameManager::DifficultyEnum::Hard));
+}
+
+TEST(UIControllerTest, TheStarterPackVideoAddsOneOfEachPowerUp) {
+    Screens screens;
+    using Type = PowerUp::PowerUpTypeEnum;
+    screens.Ui().OnRewardedVideoComplete(UIController::PlacementId(UIController::PlacementEnum::PowerUpStarterPack));
+    for (Type type : {Type::SlowAI, Type::FreezeAI, Type::SimplifyShape})
+        EXPECT_EQ(Player::Instance->GetNumPowerUpsOfType(type), 1) << ToString(type);
+    EXPECT_EQ(Player::Instance->PowerUps.size(), 3u);
+}
+
+TEST(UIControllerTest, VolumeSlidersStoreDecibelsWithSilenceAtTheFloor) {
+    struct Case {
+        float slider;
+        float level;
+    } const cases[] = {{1.0f, 0.0f}, {0.5f, 20.0f * std::log10(0.5f)}, {0.0f, UIController::SilentVolumeLevel}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(UIController::VolumeLevelForSlider(c.slider), c.level) << c.slider;
+        EXPECT_NEAR(UIController::SliderForVolumeLevel(c.level), c.slider, 1e-6f) << c.slider;
+    }
+    Screens screens;
+    screens.StartGameThroughMenus();
+    screens.Tap("PauseButton");
+    screens.Ui().MusicVolumeSlider->SetValue(0.0f);
+    screens.Ui().SFXVolumeSlider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(StoredDataController::LoadMusicData()->Volume, UIController::SilentVolumeLevel);
+    EXPECT_FLOAT_EQ(StoredDataController::LoadSFXData()->Volume, 20.0f * std::log10(0.5f));
+    screens.game->Step();
+    EXPECT_FLOAT_EQ(screens.Ui().MusicVolumeSlider->Value(), 0.0f);
 }
 
 } // namespace
