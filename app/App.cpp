@@ -5,6 +5,7 @@
 #include "app/bot/Bot.h"
 #include "app/script/ScriptRunner.h"
 
+#include "engine/core/ActionRegistry.h"
 #include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -18,6 +19,8 @@
 #include "engine/platform/SaveWriter.h"
 #include "engine/services/HouseVideoService.h"
 #include "engine/services/RemoteSettings.h"
+#include "engine/text/TextEngine.h"
+#include "engine/ui/PanelAnimator.h"
 #include "game/config/ShippedTables.h"
 #include "game/frame/GameManager.h"
 #include "game/scene/GameScene.h"
@@ -34,8 +37,6 @@ namespace {
 
 // A screenshot without --frames shows the game ten seconds in: the first shapes are up by then.
 constexpr int64_t DefaultScreenshotFrames = 600;
-// Until the menus exist, a plain start plays this level.
-constexpr int32_t DefaultLevel = 1;
 // A broken installation, as opposed to a usage error (2).
 constexpr int ShippedTableExitCode = 3;
 // Autoplay that cleared neither its levels nor the whole table (game over, or out of frames).
@@ -74,14 +75,19 @@ GameManager::DifficultyEnum ParseDifficulty(const std::string& name) {
     return GameManager::DifficultyEnum::Normal;
 }
 
-// Until the menus exist, --level starts the new game the difficulty panel would start.
+// --level is a shortcut past the menus: the new game the difficulty panel would start, at that
+// level, and past the story intro too.
 void StartNewGameWhenReady(const AppOptions& options, bool& started) {
     GameManager* manager = GameManager::Instance;
     if (started || !options.level || !manager || manager->GameState == GameManager::GameStateEnum::NotReady)
         return;
     started = true;
+    if (UIController::Instance)
+        PanelAnimator::Hide(UIController::Instance->MainMenuPanel);
     manager->SetDifficulty(ParseDifficulty(options.difficulty));
     UIController::onStartNewGame.Raise(*options.level);
+    if (UIController::Instance && UIController::IsShowing(UIController::Instance->GameIntroPanel))
+        ActionRegistry::Run("LevelController.GameIntroButtonAction");
 }
 
 AutoplayDriver* AddAutoplay(Scene& scene, const AppOptions& options, int32_t seed) {
@@ -202,7 +208,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
     cli.add_flag("--trace-events", options.traceEvents, "Log every raised event with its arguments");
     cli.add_option("--settings-url", options.settingsUrl,
                    "Remote settings source (file://, http://, https://); default $QUILLRUN_SETTINGS_URL");
-    cli.add_option("--level", options.level, "Start a new game at this level once the game is ready")
+    cli.add_option("--level", options.level, "Shortcut past the menus: start a new game at this level once ready")
         ->check(CLI::PositiveNumber);
     cli.add_option("--difficulty", options.difficulty, "Difficulty of that game")
         ->check(CLI::IsMember({"Easy", "Normal", "Hard"}));
@@ -275,9 +281,12 @@ int RunApp(const AppOptions& options) {
     std::unique_ptr<RewardedVideoService> videos = CreateLocalVideoService(!options.noVideos);
     RewardedVideoService::SetCurrent(videos.get());
 
+    // Every run lays its texts out, headless too (layout is cheap), so that the interface's
+    // rects and the bot's taps are the same with or without a window.
+    TextEngine textEngine(FontSetup::Game());
+    TextLayouter::SetCurrent(&textEngine);
+
     AppOptions run = options;
-    if (!run.headless && !run.autoplay && !run.level && !script)
-        run.level = DefaultLevel;
     // The window (and its GL context) must outlive the scene that draws into it.
     std::unique_ptr<WindowRun> window;
     int exitCode = 0;
@@ -295,6 +304,7 @@ int RunApp(const AppOptions& options) {
     SaveWriter::Flush(); // the run's last saves are on disk before the process ends
     window.reset();
     RemoteSettings::SetCurrent(nullptr);
+    TextLayouter::SetCurrent(nullptr);
     EventTrace::EnableLogging(false);
     DeviceLanguage::ClearOverride();
     return exitCode;

@@ -1,8 +1,12 @@
 #include "app/bot/AutoplayDriver.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/PanelAnimator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/levels/EndGameController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
@@ -24,13 +28,81 @@ void AutoplayDriver::OnEnable() {
 }
 
 void AutoplayDriver::Update() {
+    if (!bot)
+        bot = GetGameObject().GetComponent<Bot>();
     GameManager* manager = GameManager::Instance;
-    if (started || !manager || manager->GameState == GameManager::GameStateEnum::NotReady)
+    if (!bot || !manager || manager->GameState == GameManager::GameStateEnum::NotReady)
         return;
-    // The new game the difficulty panel would start.
-    started = true;
-    manager->SetDifficulty(difficulty);
-    UIController::onStartNewGame.Raise(1);
+    // A tap is a press in one frame and a release in the next.
+    if (menuStep != MenuStep::Done && bot->Finger.IsPressed()) {
+        bot->Finger.Release();
+        return;
+    }
+    if (menuStep != MenuStep::Done && StepThroughMenus())
+        menuStep = MenuStep::Done;
+    if (ending == Ending::GameOver && !finished && UIController::Instance) {
+        const GameObject* panel = UIController::Instance->GameOverPanel;
+        const PanelAnimator* animator = panel ? panel->GetComponent<PanelAnimator>() : nullptr;
+        if (UIController::IsShowing(panel) && (!animator || animator->Progress() >= 1.0f))
+            Finish();
+    }
+}
+
+bool AutoplayDriver::StepThroughMenus() {
+    UIController* ui = UIController::Instance;
+    if (!ui) {
+        // A scene without the screens: the new game the difficulty panel would start.
+        GameManager::Instance->SetDifficulty(difficulty);
+        UIController::onStartNewGame.Raise(1);
+        return true;
+    }
+    switch (menuStep) {
+    case MenuStep::MainMenu: {
+        const bool saved = ui->MainMenu_PlayButton && !ui->MainMenu_PlayButton->ActiveSelf();
+        if (TapWhenShown("MainMenuPanel", saved ? "MainMenu_RestartButton" : "MainMenu_PlayButton"))
+            menuStep = MenuStep::Difficulty;
+        return false;
+    }
+    case MenuStep::Difficulty:
+        if (TapWhenShown("DifficultyPanel", DifficultyButtonName()))
+            menuStep = MenuStep::Intro;
+        return false;
+    case MenuStep::Intro:
+        // A game that starts past level 1 has no intro.
+        if (LevelController::Instance && LevelController::Instance->CurrentLevel)
+            return true;
+        if (TapWhenShown("GameIntroPanel", "GameIntroPanel_Button"))
+            menuStep = MenuStep::Lift;
+        return false;
+    case MenuStep::Lift: return true; // the finger was lifted above
+    case MenuStep::Done: break;
+    }
+    return true;
+}
+
+bool AutoplayDriver::TapWhenShown(const char* panelName, const char* buttonName) {
+    Scene& scene = GetScene();
+    GameObject* panel = scene.FindObject(panelName);
+    GameObject* button = scene.FindObject(buttonName);
+    const PanelAnimator* animator = panel ? panel->GetComponent<PanelAnimator>() : nullptr;
+    if (!UIController::IsShowing(panel) || (animator && animator->Progress() < 1.0f) || !button ||
+        !button->ActiveInHierarchy())
+        return false;
+    RectTransform* rect = button->GetComponent<RectTransform>();
+    UiSystem* ui = scene.GetSystem<UiSystem>();
+    if (!rect || !ui)
+        return false;
+    ui->Layout();
+    bot->Finger.Press(rect->ScreenRect().Center());
+    return true;
+}
+
+const char* AutoplayDriver::DifficultyButtonName() const {
+    switch (difficulty) {
+    case GameManager::DifficultyEnum::Easy: return "Difficulty_EasyButton";
+    case GameManager::DifficultyEnum::Hard: return "Difficulty_HardButton";
+    default: return "Difficulty_NormalButton";
+    }
 }
 
 void AutoplayDriver::OnLevelLoaded(Level* level) {
@@ -87,18 +159,12 @@ void AutoplayDriver::OnGameOver(Level*) {
     Report("level " + std::to_string(current.level) + ": game over after " + std::to_string(current.shapesCompleted) +
            " shapes completed, " + std::to_string(current.livesLost) + " lives lost, " +
            std::to_string(current.frames) + " frames");
-    StartSequence(PlayOutGameOver());
 }
 
 Sequence AutoplayDriver::PressOn() {
     co_await Wait(continueDelay);
     if (LevelController::Instance)
         LevelController::Instance->LoadNextLevel();
-}
-
-Sequence AutoplayDriver::PlayOutGameOver() {
-    co_await Wait(GameOverPlayOutSeconds);
-    Finish();
 }
 
 void AutoplayDriver::Finish() {

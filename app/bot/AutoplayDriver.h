@@ -1,8 +1,10 @@
 // AutoplayDriver: runs a bot through a number of levels from level 1. It starts the new game
-// once the game is ready, presses on after each cleared level as the level-cleared panel's
-// continue button does, and reports one line per level and a summary. It quits once its levels
-// are cleared, but lets an ending play out first: the game-won sequence after the table's last
-// level (also when asked for more levels than the table has), and what follows a game over.
+// through the menus as a player does, tapping the buttons it sees on screen with the bot's
+// finger (Play, or Restart over a saved game; the difficulty; the story intro's button), presses
+// on after each cleared level as the level-cleared panel's continue button does, and reports one
+// line per level and a summary. It quits once its levels are cleared, but lets an ending play
+// out first: the game-won sequence after the table's last level (also when asked for more levels
+// than the table has), and after a game over, until the game-over panel has opened.
 #pragma once
 
 #include "app/bot/Bot.h"
@@ -29,10 +31,6 @@ public:
         bool cleared = false;
     };
     enum class Ending { None, GameWon, GameOver };
-
-    /// Game seconds the bot stays after onGameOver, so that what follows it runs. Stands in for
-    /// the opening of the game-over panel, which the bot will wait for once the screens exist.
-    static constexpr float GameOverPlayOutSeconds = 3.0f;
 
     int levelsToPlay = 1;
     GameManager::DifficultyEnum difficulty = GameManager::DifficultyEnum::Normal;
@@ -69,14 +67,21 @@ private:
     void Finish();
     void Report(const std::string& line) const;
     Sequence PressOn();
-    Sequence PlayOutGameOver();
+    /// One step of the way through the menus; true once the game is under way.
+    bool StepThroughMenus();
+    /// Presses the finger on the named widget once it shows, fully shown; it lifts next frame.
+    bool TapWhenShown(const char* panel, const char* button);
+    const char* DifficultyButtonName() const;
+
+    enum class MenuStep { MainMenu, Difficulty, Intro, Lift, Done };
 
     LevelResult current;
     uint64_t levelStartFrame = 0;
     std::vector<LevelResult> results;
     Ending ending = Ending::None;
     int32_t tableLevels = 0; // rows of the level table, known once the table's last level is cleared
-    bool started = false;
+    MenuStep menuStep = MenuStep::MainMenu;
+    Bot* bot = nullptr;
     bool finished = false;
 };
 

@@ -85,8 +85,8 @@ void BossLevelMeter::PlayBossMeterSound() {
 }
 
 void BossLevelMeter::OpenSelectLevelPanel() {
-    // UIController::Instance->OpenSelectLevelPanel() once the screen flow has it (the button-click
-    // sound comes with it).
+    // The screens sit above the levels: run their action by name, as the button would.
+    ActionRegistry::Run("UIController.OpenSelectLevelPanel");
 }
 
 } // namespace quill

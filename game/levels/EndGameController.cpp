@@ -12,7 +12,8 @@ void EndGameController::GameWon() {
     Log::Info("The last level is cleared; the game is won");
     if (GameManager::Instance)
         GameManager::Instance->Pause();
-    // The gameplay panel is hidden here once the screens exist.
+    if (CloseGameplayPanelAction)
+        CloseGameplayPanelAction();
     StartSequence(ExecuteGameWon());
 }
 
@@ -21,7 +22,8 @@ Sequence EndGameController::ExecuteGameWon() {
     if (Fireworks)
         Fireworks->SetActive(true);
     co_await Wait(Delay);
-    // The game-ending panel opens here once the screens exist.
+    if (OpenGameEndingPanelAction)
+        OpenGameEndingPanelAction();
     onGameWon.Raise();
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/SingleInstance.h"
 
+#include <functional>
+
 namespace quill {
 
 class GameObject;
@@ -19,6 +21,10 @@ public:
     GameObject* Fireworks = nullptr;
     /// Seconds from the start of the game-won sequence to the ending panel and onGameWon.
     float Delay = 0.0f;
+    /// Hide the gameplay overlay and open the game-ending panel (the screens sit above the
+    /// levels, so the scene links them). Either may be empty.
+    std::function<void()> CloseGameplayPanelAction;
+    std::function<void()> OpenGameEndingPanelAction;
 
     /// Called by the level controller when the last level is cleared.
     void GameWon();

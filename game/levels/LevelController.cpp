@@ -1,5 +1,6 @@
 #include "game/levels/LevelController.h"
 
+#include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -35,6 +36,9 @@ std::optional<Table> BuildTable(const char* resource, const char* remoteKey,
 } // namespace
 
 void LevelController::OnEnable() {
+    // The intro panel's button runs this, and so can a script.
+    ActionRegistry::Bind(this, "LevelController.GameIntroButtonAction",
+                         [this](std::optional<int32_t>) { GameIntroButtonAction(); });
     Listen(GameManager::onGameStateReady, &LevelController::OnGameStateReady);
     Listen(UIControllerEvents::onStartNewGame, &LevelController::OnStartNewGame);
     Listen(UIControllerEvents::onResumeSavedGame, &LevelController::OnResumeSavedGame);
@@ -82,8 +86,11 @@ void LevelController::ShowRandomUpsellPanel(int32_t, const std::function<void()>
 }
 
 void LevelController::OpenGameIntroPanel() {
-    // Until the intro panel exists, its button is pressed at once.
-    GameIntroButtonAction();
+    // A scene without the screens has no intro to wait for: its button counts as pressed.
+    if (OpenGameIntroPanelAction)
+        OpenGameIntroPanelAction();
+    else
+        GameIntroButtonAction();
 }
 
 void LevelController::CreateLevel(int32_t levelID) {
@@ -112,7 +119,11 @@ Sequence LevelController::PlayCurrentLevel() {
     onLevelLoaded.Raise(CurrentLevel);
 }
 
-void LevelController::GameIntroButtonAction() { StartSequence(LoadLevel(1, true)); }
+void LevelController::GameIntroButtonAction() {
+    if (CloseGameIntroPanelAction)
+        CloseGameIntroPanelAction();
+    StartSequence(LoadLevel(1, true));
+}
 
 void LevelController::OnStartNewGame(int32_t levelID) {
     UnloadCurrentLevel();

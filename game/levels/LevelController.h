@@ -30,6 +30,10 @@ public:
     ObjectTemplate LevelTemplate;
     Camera* LevelCamera = nullptr;
     GameObject* LevelNumberPanel = nullptr;
+    /// Show and hide the story intro before level 1 (the screens sit above the levels, so the
+    /// scene links them). Without an opener the intro counts as dismissed at once.
+    std::function<void()> OpenGameIntroPanelAction;
+    std::function<void()> CloseGameIntroPanelAction;
 
     GameObject* CurrentLevelObject = nullptr;
     Level* CurrentLevel = nullptr;

@@ -26,8 +26,10 @@ void LevelMeter::Start() {
     Level* level = CurrentLevel.Get();
     if (LevelNumberText && level)
         LevelNumberText->SetText(std::to_string(level->ID));
-    // Created before the level's first shape is loaded, so every standard shape is still queued.
-    numStartingShapes = level ? level->GetNumStandardShapes() : 0;
+    // Created before the level's first shape is loaded, so every standard shape is still queued
+    // (the controller counts them at creation; a meter made by hand counts them here).
+    if (numStartingShapes == 0 && level)
+        numStartingShapes = level->GetNumStandardShapes();
     UpdateFill();
 }
 
@@ -72,8 +74,8 @@ void LevelMeter::PlayLevelMeterSound() {
 }
 
 void LevelMeter::OpenSelectLevelPanel() {
-    // UIController::Instance->OpenSelectLevelPanel() once the screen flow has it (the button-click
-    // sound comes with it).
+    // The screens sit above the levels: run their action by name, as the button would.
+    ActionRegistry::Run("UIController.OpenSelectLevelPanel");
 }
 
 } // namespace quill

@@ -25,6 +25,9 @@ void LevelMeterController::OnLevelLoaded(Level* level) {
         return;
     }
     meter->CurrentLevel = level;
+    // Counted now, before the level's first shape is loaded: the meter's panel may still be hidden
+    // (the banner opens it), so its first frame can come after shapes have left the queue.
+    meter->numStartingShapes = level ? level->GetNumStandardShapes() : 0;
     CurrentLevelMeter = meter;
 }
 

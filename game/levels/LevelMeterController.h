@@ -26,12 +26,14 @@ public:
     Ref<LevelMeter> CurrentLevelMeter;
     Ref<BossLevelMeter> CurrentBossLevelMeter;
 
+    /// Handlers of onLevelLoaded and onLevelMeterFull: a new level meter, then the boss meter.
+    void OnLevelLoaded(Level* level);
+    void OnLevelMeterFull(Level* level);
+
 protected:
     void OnEnable() override;
 
 private:
-    void OnLevelLoaded(Level* level);
-    void OnLevelMeterFull(Level* level);
     void DestroyLevelMeter();
     void DestroyBossLevelMeter();
 };

@@ -1,5 +1,7 @@
 #include "game/levels/LevelNumberPanel.h"
 
+#include "engine/core/ActionRegistry.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -125,8 +127,6 @@ void LevelNumberPanel::PlayReadyGoSound() {
     ++readyGoSoundCount;
 }
 
-void LevelNumberPanel::OpenGameplayPanel() {
-    // UIController::Instance->OpenGameplayPanel() once the screen flow has it.
-}
+void LevelNumberPanel::OpenGameplayPanel() { ActionRegistry::Run("UIController.OpenGameplayPanel"); }
 
 } // namespace quill

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/RewardedVideoService.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/config/LocalizationController.h"
 #include "game/frame/GameManager.h"
@@ -17,7 +18,11 @@
 #include "game/player/Player.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
+#include "game/scene/BadgeTemplates.h"
 #include "game/scene/LevelTemplates.h"
+#include "game/scene/MeterTemplates.h"
+#include "game/scene/ScreenTemplates.h"
+#include "game/screens/UIController.h"
 #include "game/services/AdvertisingController.h"
 #include "game/tracing/TouchController.h"
 #include "game/world/CameraShakeController.h"
@@ -86,6 +91,39 @@ void AddPowerUpsController(Scene& scene, GameObject* parent) {
     controller->SlotTwo->GetGameObject().SetActive(false);
 }
 
+// The screens sit above the levels, so the scene links the panels the levels open.
+template <void (UIController::*Operation)()>
+std::function<void()> OnScreens() {
+    return [] {
+        if (UIController* ui = UIController::Instance)
+            (ui->*Operation)();
+    };
+}
+
+void LinkScreens(Scene& scene, GameObject* root) {
+    // The meters fill the gameplay overlay's parents; their controller stays outside the overlay,
+    // which is hidden while a level loads.
+    MeterTemplates::BuildInto(scene, scene.FindObject("LevelMeterPanel"), scene.FindObject("BossLevelMeterPanel"),
+                              scene.FindObject("LevelNumberPanel"), root);
+    if (UIController* ui = UIController::Instance) {
+        ui->ShowLifeBadgeAction = [&scene](int32_t lives) {
+            GameObject* badge = BadgeTemplates::SpawnBadge(scene, BadgeTemplates::VideoRewardLifeBadgeTemplate(),
+                                                           scene.FindObject("LivesPanel"), {0.0f, -160.0f});
+            if (Text* amount = badge ? badge->GetComponentInChildren<Text>() : nullptr)
+                amount->SetText("+" + std::to_string(lives));
+        };
+    }
+    if (LevelController* levels = LevelController::Instance) {
+        levels->LevelNumberPanel = scene.FindObject("LevelNumberPanel");
+        levels->OpenGameIntroPanelAction = OnScreens<&UIController::OpenGameIntroPanel>();
+        levels->CloseGameIntroPanelAction = OnScreens<&UIController::CloseGameIntroPanel>();
+    }
+    if (EndGameController* ending = EndGameController::Instance) {
+        ending->CloseGameplayPanelAction = OnScreens<&UIController::CloseGameplayPanel>();
+        ending->OpenGameEndingPanelAction = OnScreens<&UIController::OpenGameEndingPanel>();
+    }
+}
+
 } // namespace
 
 GameObject* Build(Scene& scene) {
@@ -106,6 +144,7 @@ GameObject* Build(Scene& scene) {
                             AddLevelController(scene, root, camera);
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
                             scene.CreateObject("AdvertisingController", root)->AddComponent<AdvertisingController>();
+                            ScreenTemplates::Build(scene, root);
                             return root;
                         }};
     // Explosion pieces fly in the scene's physics world.
@@ -121,7 +160,9 @@ GameObject* Build(Scene& scene) {
     scene.AddSystem<PointerEventSystem>(&Camera::MainPointerRay);
     // The interface takes a press before the shapes do.
     scene.AddSystem<UiSystem>();
-    return scene.Instantiate(game);
+    GameObject* root = scene.Instantiate(game);
+    LinkScreens(scene, root);
+    return root;
 }
 
 } // namespace quill::GameScene

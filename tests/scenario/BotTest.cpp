@@ -7,11 +7,13 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/player/Player.h"
+#include "game/scene/ScreenStyle.h"
 #include "support/EventRecorder.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -102,7 +104,8 @@ TEST(BotTest, TheDriverQuitsOnlyAfterTheEndingHasPlayed) {
         {"more levels than the table has", GameSettings{oneLevel}, 1.0f, 3, AutoplayDriver::Ending::GameWon,
          "onGameWon", 0, "autoplay: 1 of 3 levels cleared (the table has 1), game won, ", true},
         {"the last life lost", GameSettings{hardLevel, quickChaser}, 0.0f, 2, AutoplayDriver::Ending::GameOver,
-         "onGameOver", static_cast<int>(AutoplayDriver::GameOverPlayOutSeconds * 60),
+         // It waits for the game-over panel to have come in.
+         "onGameOver", static_cast<int>(std::ceil(ScreenStyle::PanelShowSeconds * 60)),
          "autoplay: 0 of 2 levels cleared, game over, ", false},
     };
     for (const Case& c : cases) {
@@ -141,7 +144,7 @@ TEST(BotTest, TheSameSeedPlaysTheSameGame) {
 // date. When a change alters gameplay on purpose, update the constant in the same commit, with a
 // message saying why.
 TEST(BotTest, ASeededThreeLevelRunMatchesItsGoldenTrace) {
-    constexpr uint64_t GoldenTraceHash = 0x13d999c7668c657dull;
+    constexpr uint64_t GoldenTraceHash = 0x01d1abdd494a8f3bull;
     GameFixture game(GameSettings{}, 3);
     EventRecorder events;
     AutoplayRun run = Autoplay(game, 1.0f, 3, 60 * 60 * 15, 3);

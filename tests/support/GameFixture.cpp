@@ -1,5 +1,6 @@
 #include "support/GameFixture.h"
 
+#include "engine/core/GameObject.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelQuadrant.h"
@@ -47,8 +48,14 @@ GameFixture::GameFixture(const GameSettings& settings, int seed, std::filesystem
 }
 
 void GameFixture::StartNewGame(int levelID, GameManager::DifficultyEnum difficulty) {
+    // Past the menus: the main menu goes at once, so that presses reach the shapes.
+    if (UIController::Instance && UIController::Instance->MainMenuPanel)
+        UIController::Instance->MainMenuPanel->SetActive(false);
     GameManager::Instance->SetDifficulty(difficulty);
     UIController::onStartNewGame.Raise(levelID);
+    // Level 1 waits for the story intro; its button goes on at once.
+    if (UIController::Instance && UIController::IsShowing(UIController::Instance->GameIntroPanel))
+        LevelController::Instance->GameIntroButtonAction();
 }
 
 Level* GameFixture::CurrentLevel() const {

@@ -39,7 +39,8 @@ public:
         return fixture->StepUntil(condition, maxFrames);
     }
 
-    /// Sets the difficulty and raises onStartNewGame(levelID), as the difficulty panel does.
+    /// Sets the difficulty and raises onStartNewGame(levelID), as the difficulty panel does, and
+    /// for level 1 presses on past the story intro.
     void StartNewGame(int levelID, GameManager::DifficultyEnum difficulty = GameManager::DifficultyEnum::Normal);
     Level* CurrentLevel() const;
     /// Shapes hosted by the current level's quadrants, in quadrant order.

@@ -16,6 +16,7 @@
 #include "game/levels/LevelShape.h"
 #include "game/levels/ShapeReferee.h"
 #include "game/scene/MeterTemplates.h"
+#include "game/screens/UIController.h"
 #include "game/shapes/ProceduralShapeCreator.h"
 #include "support/EventRecorder.h"
 #include "support/GameFixture.h"
@@ -38,11 +39,16 @@ struct MeterGame {
             if (beforeMeterStarts && level)
                 beforeMeterStarts(*level);
         });
-        MeterTemplates::BuildOverlay(game.Fixture().GetScene());
         controller = LevelMeterController::Instance;
         game.StartNewGame(1);
         game.StepUntil([&] { return events.Count("onLevelLoaded") > 0; });
         LevelController::onLevelLoaded.Remove(hook);
+        // The game's meter controller heard onLevelLoaded before the hook changed the level.
+        if (beforeMeterStarts && LevelController::Instance && LevelController::Instance->CurrentLevel)
+            controller->OnLevelLoaded(LevelController::Instance->CurrentLevel);
+        // The meters live in the gameplay overlay, which the level banner opens a few seconds in.
+        if (UIController::Instance)
+            UIController::Instance->OpenGameplayPanel();
         game.Step();
     }
     LevelMeter* Meter() const { return controller->CurrentLevelMeter.Get(); }

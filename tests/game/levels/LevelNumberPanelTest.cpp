@@ -33,7 +33,6 @@ protected:
 TEST_P(LevelNumberPanelTest, ShowsTheNumberAndBiomeFadesOutAndHandsOver) {
     const BannerCase& c = GetParam();
     GameFixture game;
-    MeterTemplates::BuildOverlay(game.Fixture().GetScene());
     GameObject* panel = game.Fixture().GetScene().FindObject("LevelNumberPanel");
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(LevelController::Instance->LevelNumberPanel, panel);
