@@ -38,7 +38,9 @@ constexpr float HeaderInset = 120.0f;
 constexpr float CloseButtonSize = 104.0f;
 constexpr float SliderWidth = 700.0f;
 constexpr Vector2 ChipSize{270.0f, 116.0f};
-constexpr Vector2 MeterPanelSize{560.0f, 120.0f};
+// Between the lives chip and the pause button.
+constexpr Vector2 MeterPanelSize{480.0f, 120.0f};
+constexpr float MeterPanelX = 60.0f;
 constexpr Vector2 LevelNumberPanelSize{900.0f, 420.0f};
 // The story types itself out at about 28 letters a second, after a short breath.
 constexpr float StoryTypingSpeed = 0.965f;
@@ -73,9 +75,10 @@ GameObject* MakePanelRoot(Scene& scene, const char* name, GameObject* canvas, bo
 }
 
 Text* MakeHeader(Scene& scene, GameObject* window, Vector2 windowSize, const char* code, Color color = Style::Text) {
-    Text* header =
-        MakeLabel(scene, "Header", window, ScreenText::Upper(code), Style::HeadingFont, Style::HeadingSize, color,
-                  {windowSize.x - 2.0f * CloseButtonSize - 120.0f, 130.0f}, {0.0f, windowSize.y * 0.5f - HeaderInset});
+    Text* header = Localize(MakeLabel(scene, "Header", window, "", Style::HeadingFont, Style::HeadingSize, color,
+                                      {windowSize.x - 2.0f * CloseButtonSize - 120.0f, 130.0f},
+                                      {0.0f, windowSize.y * 0.5f - HeaderInset}),
+                            code);
     TextStyle style = header->Style();
     style.wrap = false;
     header->SetStyle(style);
@@ -203,8 +206,8 @@ void BuildGameplayPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     ui.LeaderboardText = MakeChipValue(scene, "LeaderboardText", ObjectOf(board));
     ui.LeaderboardText->SetText("-");
     // Filled by the level meters: the level's progress, and the boss rounds' in their place.
-    MakeRect(scene, "LevelMeterPanel", panel, MeterPanelSize, {0.0f, -Style::ScreenMargin}, {0.5f, 1.0f});
-    MakeRect(scene, "BossLevelMeterPanel", panel, MeterPanelSize, {0.0f, -Style::ScreenMargin}, {0.5f, 1.0f});
+    MakeRect(scene, "LevelMeterPanel", panel, MeterPanelSize, {MeterPanelX, -Style::ScreenMargin}, {0.5f, 1.0f});
+    MakeRect(scene, "BossLevelMeterPanel", panel, MeterPanelSize, {MeterPanelX, -Style::ScreenMargin}, {0.5f, 1.0f});
     BuildOverlayButtons(scene, panel, ui);
     ui.GameplayPanel = panel;
 }
@@ -212,8 +215,9 @@ void BuildGameplayPanel(Scene& scene, GameObject* canvas, UIController& ui) {
 // ---- Pause panel --------------------------------------------------------------------------
 
 Slider* MakeVolumeRow(Scene& scene, GameObject* window, const char* name, const char* code, float y) {
-    MakeLabel(scene, std::string(name) + "Label", window, ScreenText::Upper(code), Style::HeadingFont, Style::BodySize,
-              Style::TextDim, {SliderWidth, 70.0f}, {0.0f, y + 70.0f}, TextAlignH::Left);
+    Localize(MakeLabel(scene, std::string(name) + "Label", window, "", Style::HeadingFont, Style::BodySize,
+                       Style::TextDim, {SliderWidth, 70.0f}, {0.0f, y + 70.0f}, TextAlignH::Left),
+             code);
     return MakeSlider(scene, name, window, {0.0f, y}, SliderWidth);
 }
 
@@ -264,8 +268,9 @@ void BuildGameOverPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     frame->borderColor = Style::Red;
     frame->glowColor = {1.0f, 0.2f, 0.25f, 0.45f};
     GameObject* window = ObjectOf(frame);
-    MakeLabel(scene, "Header", window, ScreenText::Upper("gameover_header"), Style::HeadingFont, 120.0f, Style::Red,
-              {760.0f, 160.0f}, {0.0f, 300.0f});
+    Localize(MakeLabel(scene, "Header", window, "", Style::HeadingFont, 120.0f, Style::Red, {760.0f, 160.0f},
+                       {0.0f, 300.0f}),
+             "gameover_header");
     MakeHeart(scene, window, 170.0f, {0.0f, 90.0f}, {0.45f, 0.12f, 0.16f, 1.0f});
     MakeActionButton(scene, "GameOver_RetryButton", window, "gameover_retry", Style::PrimaryButton, {0.0f, -130.0f},
                      Ui("RetryButtonAction"));

@@ -1,5 +1,7 @@
 #include "game/scene/UiKit.h"
 
+#include "game/screens/LocalizedText.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -97,8 +99,9 @@ Button* MakeButton(Scene& scene, std::string name, GameObject* parent, std::stri
     auto* button = object->AddComponent<Button>();
     button->targetGraphic = image;
     const Vector2 labelSize{std::max(size.x - 2.0f * ButtonLabelInset, 1.0f), size.y};
-    Text* label = MakeLabel(scene, "Label", object, ScreenText::Upper(textCode), Style::HeadingFont,
-                            Style::ButtonTextSize, Style::ButtonText, labelSize);
+    Text* label = Localize(
+        MakeLabel(scene, "Label", object, "", Style::HeadingFont, Style::ButtonTextSize, Style::ButtonText, labelSize),
+        std::string(textCode));
     // One line: a long label shrinks rather than breaks.
     TextStyle style = label->Style();
     style.wrap = false;
@@ -124,6 +127,19 @@ Button* MakeRoundButton(Scene& scene, std::string name, GameObject* parent, Colo
     auto* button = object->AddComponent<Button>();
     button->targetGraphic = image;
     return button;
+}
+
+Text* Localize(Text* label, std::string code) {
+    // The labels are built before the localization controller has loaded its language, so they
+    // are filled before their first frame, as every fixed label is.
+    if (!label)
+        return label;
+    GameObject& object = label->GetGameObject();
+    auto* localized = object.GetComponent<LocalizedText>();
+    if (!localized)
+        localized = object.AddComponent<LocalizedText>();
+    localized->LocalizedObjects.push_back({Ref<Text>(label), std::move(code)});
+    return label;
 }
 
 Text* MakeLabel(Scene& scene, std::string name, GameObject* parent, std::string_view text, const char* fontRole,

@@ -43,6 +43,9 @@ Button* MakeButton(Scene& scene, std::string name, GameObject* parent, std::stri
 Button* MakeRoundButton(Scene& scene, std::string name, GameObject* parent, Color color, Vector2 position,
                         Vector2 anchor = {0.5f, 0.5f}, float diameter = 0.0f);
 /// A text in a box of `size` (best fit down to half its size, so long translations still fit).
+/// Fills `label` with the text of `code` (upper case, in the player's language) before its first
+/// frame, when the language has been chosen; returns `label`.
+Text* Localize(Text* label, std::string code);
 Text* MakeLabel(Scene& scene, std::string name, GameObject* parent, std::string_view text, const char* fontRole,
                 float fontSize, Color color, Vector2 size, Vector2 position = {0.0f, 0.0f},
                 TextAlignH align = TextAlignH::Center);
