@@ -118,6 +118,8 @@ GameObject* BuildLifeBadge(Scene& scene, GameObject* parent, const char* name, c
 
 } // namespace
 
+SpriteTexturePtr HeartSprite() { return HeartTexture(); }
+
 ObjectTemplate VideoRewardLifeBadgeTemplate() {
     return {"VideoRewardLifeBadge", [](Scene& scene, GameObject* parent) {
                 return BuildLifeBadge(scene, parent, "VideoRewardLifeBadge", "+3", LifeGainedColor);

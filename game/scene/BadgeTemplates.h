@@ -7,6 +7,7 @@
 
 #include "engine/core/ObjectTemplate.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Sprite.h"
 
 namespace quill {
 class GameObject;
@@ -16,6 +17,9 @@ class Scene;
 namespace quill::BadgeTemplates {
 
 /// A heart with "+3" (the spawner writes the number of lives won into its ActionBadge's text).
+/// The heart picture (a white mask; an image's colour tints it), made once and shared.
+SpriteTexturePtr HeartSprite();
+
 ObjectTemplate VideoRewardLifeBadgeTemplate();
 /// A heart with "-1".
 ObjectTemplate LoseLifeBadgeTemplate();

@@ -1,5 +1,6 @@
 #include "game/scene/UiKit.h"
 
+#include "game/scene/BadgeTemplates.h"
 #include "game/screens/LocalizedText.h"
 
 #include "engine/core/GameObject.h"
@@ -32,6 +33,8 @@ constexpr float SliderHandleSize = 76.0f;
 constexpr float SliderTouchHeight = 110.0f;
 // Slices of the stepped triangles in the play sign and the heart's point.
 constexpr int IconSteps = 16;
+// The heart picture is a little wider than tall.
+constexpr float HeartAspect = 0.92f;
 
 Color Shaded(const Color& color, float share) { return {color.r * share, color.g * share, color.b * share, color.a}; }
 
@@ -198,21 +201,12 @@ Image* MakeShape(Scene& scene, std::string name, GameObject* parent, Vector2 siz
 }
 
 GameObject* MakeHeart(Scene& scene, GameObject* parent, float size, Vector2 position, Color color) {
-    GameObject* heart = &MakeRect(scene, "Heart", parent, {size, size}, position)->GetGameObject();
-    const float lobe = size * 0.56f;
-    const float lobeY = size * 0.5f - lobe * 0.5f - size * 0.08f;
-    for (float side : {-1.0f, 1.0f})
-        MakeShape(scene, "Lobe", heart, {lobe, lobe}, {side * lobe * 0.43f, lobeY}, color);
-    // The point: rows narrowing downwards from the lobes' full width.
-    const float top = lobeY, bottom = -size * 0.5f;
-    const float rowHeight = (top - bottom) / IconSteps;
-    const float fullWidth = lobe * 1.86f;
-    for (int i = 0; i < IconSteps; ++i) {
-        const float share = 1.0f - static_cast<float>(i) / IconSteps;
-        MakeShape(scene, "Point", heart, {fullWidth * share, rowHeight * 1.05f},
-                  {0.0f, top - rowHeight * (static_cast<float>(i) + 0.5f)}, color, 0.0f);
-    }
-    return heart;
+    RectTransform* rect = MakeRect(scene, "Heart", parent, {size, size * HeartAspect}, position);
+    auto* heart = rect->GetGameObject().AddComponent<Image>();
+    heart->sprite.texture = BadgeTemplates::HeartSprite();
+    heart->color = color;
+    heart->raycastTarget = false;
+    return &rect->GetGameObject();
 }
 
 GameObject* MakePauseIcon(Scene& scene, GameObject* parent, float size, Color color) {

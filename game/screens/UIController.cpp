@@ -130,6 +130,13 @@ void UIController::BindActions() {
     // Run by the level banner and the level meters, which sit below the screens.
     Bind("OpenGameplayPanel", &UIController::OpenGameplayPanel);
     Bind("OpenSelectLevelPanel", &UIController::OpenSelectLevelPanel);
+    // Not on buttons; bound so that scripts can open each panel for a look.
+    Bind("OpenGameOverPanel", &UIController::OpenGameOverPanel);
+    Bind("OpenBuyLivesToContinuePanel", &UIController::OpenBuyLivesToContinuePanel);
+    Bind("OpenBuyLivesPanel", &UIController::OpenBuyLivesPanel);
+    Bind("OpenUpsellBuyLivesPanel", &UIController::OpenUpsellBuyLivesPanel);
+    Bind("OpenPrizePowerUpPanel", &UIController::OpenPrizePowerUpPanel);
+    Bind("OpenGameEndingPanel", &UIController::OpenGameEndingPanel);
     Bind("ResumeButtonAction", &UIController::ResumeButtonAction);
     Bind("RestartButtonAction", &UIController::RestartButtonAction);
     Bind("MainMenuButtonAction", &UIController::MainMenuButtonAction);

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text/Utf8.h"
+
+#include <iterator>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -310,6 +314,23 @@ TEST(LanguageOptionTest, TheCommandLineTakesLanguageNamesAndLocalesAndRefusesOth
             EXPECT_EQ(options.language, c.value);
         }
     }
+}
+
+// The build cuts the CJK font down to the characters listed; one missing would show as a box.
+TEST(LanguageFilesTest, EveryCjkCharacterOfTheJapaneseTextsIsInTheFontSubset) {
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    std::u32string subset, japanese;
+    DecodeUtf8(read(Resources::Root() / "Fonts" / "cjk-subset.txt"), subset);
+    DecodeUtf8(read(Resources::Root() / "Localization" / "Japanese.json"), japanese);
+    ASSERT_FALSE(subset.empty());
+    std::string missing;
+    for (char32_t code : japanese)
+        if (code >= 0x2E80 && subset.find(code) == std::u32string::npos)
+            missing += "U+" + std::to_string(static_cast<uint32_t>(code)) + " ";
+    EXPECT_EQ(missing, "") << "add them to resources/Fonts/cjk-subset.txt (tools/fonts/charset.py lists them)";
 }
 
 } // namespace
