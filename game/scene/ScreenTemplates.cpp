@@ -1,6 +1,9 @@
 #include "game/scene/ScreenTemplates.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Slider.h"
 #include "game/screens/AnimatedTyping.h"
+#include "game/screens/SFXSlider.h"
 
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
@@ -227,6 +230,8 @@ void BuildSettingsPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     MakeHeader(scene, window, SettingsSize, "settings_header");
     ui.MusicVolumeSlider = MakeVolumeRow(scene, window, "MusicVolumeSlider", "settings_music", 480.0f);
     ui.SFXVolumeSlider = MakeVolumeRow(scene, window, "SFXVolumeSlider", "settings_sfx", 290.0f);
+    // Letting go of the effects slider plays a click at the new level.
+    ui.SFXVolumeSlider->GetGameObject().AddComponent<SFXSlider>();
     float y = 110.0f;
     MakeActionButton(scene, "Settings_ResumeButton", window, "settings_resume", Style::PrimaryButton, {0.0f, y},
                      Ui("ResumeButtonAction"));
