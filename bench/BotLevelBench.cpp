@@ -26,33 +26,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TemporaryDataFolder.h"
+
 namespace quill {
 namespace {
 
 constexpr int FramesPerLevel = 60 * 60 * 5;
-
-/// A fresh temporary data folder for one run; the previous folder is back afterwards.
-class TemporaryDataFolder {
-public:
-    TemporaryDataFolder() : previous(DataFolder::Path()) {
-        char pattern[] = "/tmp/quillrun-bench-XXXXXX";
-        if (::mkdtemp(pattern))
-            folder = pattern;
-        DataFolder::SetPath(folder.empty() ? previous : folder);
-    }
-    ~TemporaryDataFolder() {
-        SaveWriter::Flush();
-        DataFolder::SetPath(previous);
-        std::error_code ignored;
-        if (!folder.empty())
-            std::filesystem::remove_all(folder, ignored);
-    }
-    bool Ok() const { return !folder.empty(); }
-
-private:
-    std::filesystem::path previous;
-    std::filesystem::path folder;
-};
 
 // A frame saved when it asked the writer thread for a write or a deletion.
 class SaveProbe {

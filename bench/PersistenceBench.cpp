@@ -22,6 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TemporaryDataFolder.h"
+
 namespace quill {
 namespace {
 
@@ -37,29 +39,6 @@ PlayerData WellUsedProfile() {
     data.numReviewPrompts = 1;
     return data;
 }
-
-/// A fresh temporary data folder for one scenario; the previous folder is back afterwards.
-class TemporaryDataFolder {
-public:
-    TemporaryDataFolder() : previous(DataFolder::Path()) {
-        char pattern[] = "/tmp/quillrun-bench-XXXXXX";
-        if (::mkdtemp(pattern))
-            folder = pattern;
-        DataFolder::SetPath(folder.empty() ? previous : folder / "data");
-    }
-    ~TemporaryDataFolder() {
-        SaveWriter::Flush();
-        DataFolder::SetPath(previous);
-        std::error_code ignored;
-        if (!folder.empty())
-            std::filesystem::remove_all(folder, ignored);
-    }
-    bool Ok() const { return !folder.empty(); }
-
-private:
-    std::filesystem::path previous;
-    std::filesystem::path folder;
-};
 
 /// Each run is timed on its own, so that the median and the 99th percentile can be reported: a
 /// few slow ones would hide in the mean.
@@ -109,7 +88,7 @@ BENCHMARK(BM_PlayerDataEncodeDecode);
 // is loaded first, so every save writes 100 levels and about 50 power-ups.
 void BM_FrameThatSavesThePlayer(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    TemporaryDataFolder data;
+    TemporaryDataFolder data{"data"};
     if (!data.Ok() || !StoredDataController::SavePlayerData(WellUsedProfile())) {
         state.SkipWithError("no temporary folder");
         return;
@@ -137,7 +116,7 @@ BENCHMARK(BM_FrameThatSavesThePlayer)->Unit(benchmark::kMicrosecond)->MinTime(2.
 // The whole save as the game thread sees it: build the record's stream and hand it over.
 void BM_SavePlayerHandOver(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    TemporaryDataFolder data;
+    TemporaryDataFolder data{"data"};
     if (!data.Ok()) {
         state.SkipWithError("no temporary folder");
         return;
@@ -161,7 +140,7 @@ BENCHMARK(BM_SavePlayerHandOver)->Unit(benchmark::kMicrosecond);
 // What the writer thread does for each save: the full atomic replacement on disk.
 void BM_WritePlayerFileOnDisk(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    TemporaryDataFolder data;
+    TemporaryDataFolder data{"data"};
     if (!data.Ok() || !DataFolder::Ensure()) {
         state.SkipWithError("no temporary folder");
         return;
