@@ -1,5 +1,7 @@
 #include "game/player/PowerUpsController.h"
 
+#include "engine/core/ActionRegistry.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -69,7 +71,8 @@ void PowerUpsController::CheckEarnedDailyPowerUp() {
         return;
     // 1..99: the upper end of the range is excluded.
     RedeemedPowerUpPrize = PowerUp(DailyPrizeForDraw(Random::Range(1, 100)));
-    // The daily prize panel opens here and offers the prize.
+    // The screens sit above the player: their prize panel opens by its named action.
+    ActionRegistry::Run("UIController.OpenPrizePowerUpPanel");
 }
 
 void PowerUpsController::RedeemedDailyPowerUp() {

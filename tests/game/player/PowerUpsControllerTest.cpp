@@ -8,6 +8,8 @@
 #include "game/player/PowerUpSlot.h"
 #include "support/GameFixture.h"
 
+#include "game/screens/UIController.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,6 +52,16 @@ TEST_F(DailyPrizeTest, ANotYetDuePrizeIsNotOffered) {
     StampedHoursAgo(23);
     GameFixture game({}, 1, data.Path());
     EXPECT_FALSE(PowerUpsController::Instance->RedeemedPowerUpPrize.has_value());
+}
+
+TEST_F(DailyPrizeTest, OnlyADuePrizeOpensThePrizePanelOverTheMenu) {
+    for (int hoursAgo : {23, 48}) {
+        StampedHoursAgo(hoursAgo);
+        GameFixture game({}, 1, data.Path());
+        game.StepSeconds(0.5);
+        EXPECT_EQ(UIController::IsShowing(game.Fixture().GetScene().FindObject("PrizePowerUpPanel")), hoursAgo == 48)
+            << hoursAgo << " hours";
+    }
 }
 
 TEST_F(DailyPrizeTest, ADuePrizeIsOfferedAtStartUpAndRedeemingItRestartsTheClock) {
