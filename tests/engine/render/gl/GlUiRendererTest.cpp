@@ -11,6 +11,7 @@
 #include "engine/render/gl/GlRenderSystem.h"
 #include "engine/render/gl/GlTestWindow.h"
 #include "engine/render/gl/PngFile.h"
+#include "engine/text/TextEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FakeTextLayouter.h"
@@ -252,6 +253,43 @@ void BuildDemo(Scene& scene, GameObject& root) {
     dial->fillAmount = 0.7f;
     dial->borderWidth = 8.0f;
     dial->borderColor = {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+// The game's own fonts through the real text engine: a label's area shows ink, the area beside
+// it none, in Latin and in shaped Devanagari alike.
+TEST_F(GlUiTest, LabelsOfTheGameFontsDrawInkInsideTheirRectsOnly) {
+    TextEngine engine;
+    if (!engine.HasFonts())
+        GTEST_SKIP() << "no game fonts in this build";
+    InstalledLayouter installed(engine);
+    struct Case {
+        const char* text;
+        float y;
+    };
+    for (const Case& c : {Case{"PLAY", 300.0f}, Case{"\u0916\u0947\u0932\u0947\u0902", -300.0f}}) {
+        RectTransform* rect = RectTransform::Create(rig.fixture.GetScene(), c.text, &rig.canvas->GetGameObject());
+        rect->Place({0.5f, 0.5f}, {500, 160}, {0.0f, c.y});
+        Text* label = rect->GetGameObject().AddComponent<Text>();
+        TextStyle style;
+        style.fontSize = 120.0f;
+        style.alignH = TextAlignH::Center;
+        style.alignV = TextAlignV::Middle;
+        label->SetStyle(style);
+        label->SetText(c.text);
+        label->color = Color::White();
+    }
+    Frame();
+    auto inkIn = [&](float y, float x0, float x1) {
+        int lit = 0;
+        for (float x = x0; x <= x1; x += 6.0f)
+            for (float dy = -60.0f; dy <= 60.0f; dy += 6.0f)
+                lit += AtCanvas(x, y + dy).r > 128.0f ? 1 : 0;
+        return lit;
+    };
+    for (float y : {300.0f, -300.0f}) {
+        EXPECT_GT(inkIn(y, -240.0f, 240.0f), 20) << "label at " << y;
+        EXPECT_EQ(inkIn(y, 280.0f, 520.0f), 0) << "beside the label at " << y;
+    }
 }
 
 TEST(GlUiDemoTest, TheDemoOverlayDrawsItsPanelButtonsSliderAndMeters) {
