@@ -457,7 +457,7 @@ void MakeOutlineSegments(Scene& scene, GameObject* parent, const std::vector<Vec
 }
 
 RectTransform* BuildAttractLoop(Scene& scene, GameObject* panel) {
-    GameObject* loop = ObjectOf(MakeRect(scene, "RewardedVideoPanel_Attract", panel, {700.0f, 700.0f}, {0.0f, 180.0f}));
+    GameObject* loop = ObjectOf(MakeRect(scene, "RewardedVideoPanel_Attract", panel, {700.0f, 700.0f}, {0.0f, 120.0f}));
     // A magenta echo under the cyan line, as the title has.
     std::vector<Vector2> echo = AttractOutline;
     for (Vector2& corner : echo)
@@ -475,15 +475,15 @@ RectTransform* BuildAttractLoop(Scene& scene, GameObject* panel) {
 
 void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* parent) {
     GameObject* panel = MakePanelRoot(scene, "RewardedVideoPanel", canvas, false);
-    // Nearly black, and it catches every press: the clip owns the screen.
+    // Black, and it catches every press: the clip owns the screen.
     Image* backdrop = MakeDim(scene, panel);
-    backdrop->color = {0.0f, 0.0f, 0.02f, 0.97f};
+    backdrop->color = {0.0f, 0.0f, 0.02f, 1.0f};
     auto* clip = scene.CreateObject("RewardedVideo", parent)->AddComponent<RewardedVideoPanel>();
     clip->Panel = panel;
     clip->TracerDot = BuildAttractLoop(scene, panel);
     clip->OutlineCorners = AttractOutline;
     Localize(MakeLabel(scene, "RewardedVideoPanel_Label", panel, "", Style::HeadingFont, Style::HeadingSize,
-                       Style::Gold, {900.0f, 130.0f}, {0.0f, -340.0f}),
+                       Style::Gold, {900.0f, 130.0f}, {0.0f, -400.0f}),
              "video_playing");
     const Vector2 corner{Style::ScreenMargin, -Style::ScreenMargin};
     Image* countdown = ObjectOf(MakeRect(scene, "RewardedVideoPanel_CountdownRing", panel,
