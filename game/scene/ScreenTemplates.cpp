@@ -438,8 +438,8 @@ Color Faded(Color color, float alpha) {
     return color;
 }
 
-const std::vector<Vector2> AttractOutline{{-300.0f, 300.0f}, {100.0f, 300.0f},   {100.0f, 160.0f},
-                                          {300.0f, 160.0f},  {300.0f, -300.0f},  {-100.0f, -300.0f},
+const std::vector<Vector2> AttractOutline{{-300.0f, 300.0f},  {100.0f, 300.0f},  {100.0f, 160.0f},
+                                          {300.0f, 160.0f},   {300.0f, -300.0f}, {-100.0f, -300.0f},
                                           {-100.0f, -160.0f}, {-300.0f, -160.0f}};
 constexpr float AttractLineWidth = 12.0f;
 constexpr float AttractDotSize = 56.0f;
@@ -494,8 +494,9 @@ void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* paren
     countdown->borderWidth = Style::PanelRimWidth * 1.5f;
     countdown->borderColor = Style::Gold;
     countdown->raycastTarget = false;
-    clip->CountdownText = MakeLabel(scene, "RewardedVideoPanel_Countdown", ObjectOf(countdown), "15",
-                                    Style::HeadingFont, 64.0f, Style::Text, {ClipCornerButtonSize, ClipCornerButtonSize});
+    clip->CountdownText =
+        MakeLabel(scene, "RewardedVideoPanel_Countdown", ObjectOf(countdown), "15", Style::HeadingFont, 64.0f,
+                  Style::Text, {ClipCornerButtonSize, ClipCornerButtonSize});
     Button* close = MakeRoundButton(scene, "RewardedVideoPanel_CloseButton", panel, Style::QuietButton,
                                     {-Style::ScreenMargin, -Style::ScreenMargin}, {1.0f, 1.0f}, ClipCornerButtonSize);
     clip->CloseButtonIcon = MakeLabel(scene, "Label", ObjectOf(close), "X", Style::HeadingFont, 64.0f, Style::Text,

@@ -40,8 +40,7 @@ void RewardedVideoPanel::OnDisable() {
 bool RewardedVideoPanel::ClipStillCurrent() const {
     // A service destroyed while current gives its place back to the built-in one, so this also
     // guards against a clip whose service has gone.
-    return clip && static_cast<RewardedVideoService*>(clip) == &RewardedVideoService::Current() &&
-           clip->IsShowing();
+    return clip && static_cast<RewardedVideoService*>(clip) == &RewardedVideoService::Current() && clip->IsShowing();
 }
 
 void RewardedVideoPanel::OnClipOpened(HouseVideoService* service) {

@@ -47,7 +47,9 @@ public:
     bool Showing(const std::string& name) { return UIController::IsShowing(Find(name)); }
     State GameState() { return GameManager::Instance->GameState; }
     int32_t Lives() { return Player::Instance->Lives; }
-    std::string Countdown() { return std::string(Find("RewardedVideoPanel_Countdown")->GetComponent<Text>()->GetText()); }
+    std::string Countdown() {
+        return std::string(Find("RewardedVideoPanel_Countdown")->GetComponent<Text>()->GetText());
+    }
     bool CloseEnabled() { return Find("RewardedVideoPanel_CloseButton")->GetComponent<Button>()->interactable; }
     void Settle() { game->StepSeconds(0.4); }
 
