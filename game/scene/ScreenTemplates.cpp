@@ -20,10 +20,10 @@
 #include "game/scene/UiKit.h"
 #include "game/screens/UIController.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace quill::ScreenTemplates {
 
@@ -438,14 +438,20 @@ Color Faded(Color color, float alpha) {
     return color;
 }
 
-const std::vector<Vector2> AttractOutline{{-300.0f, 300.0f},  {100.0f, 300.0f},  {100.0f, 160.0f},
-                                          {300.0f, 160.0f},   {300.0f, -300.0f}, {-100.0f, -300.0f},
-                                          {-100.0f, -160.0f}, {-300.0f, -160.0f}};
+constexpr std::array<Vector2, 8> AttractOutline{{{-300.0f, 300.0f},
+                                                 {100.0f, 300.0f},
+                                                 {100.0f, 160.0f},
+                                                 {300.0f, 160.0f},
+                                                 {300.0f, -300.0f},
+                                                 {-100.0f, -300.0f},
+                                                 {-100.0f, -160.0f},
+                                                 {-300.0f, -160.0f}}};
 constexpr float AttractLineWidth = 12.0f;
 constexpr float AttractDotSize = 56.0f;
 constexpr float ClipCornerButtonSize = 132.0f;
 
-void MakeOutlineSegments(Scene& scene, GameObject* parent, const std::vector<Vector2>& corners, Color color) {
+template <size_t N>
+void MakeOutlineSegments(Scene& scene, GameObject* parent, const std::array<Vector2, N>& corners, Color color) {
     for (size_t i = 0; i < corners.size(); ++i) {
         const Vector2 from = corners[i];
         const Vector2 to = corners[(i + 1) % corners.size()];
@@ -459,7 +465,7 @@ void MakeOutlineSegments(Scene& scene, GameObject* parent, const std::vector<Vec
 RectTransform* BuildAttractLoop(Scene& scene, GameObject* panel) {
     GameObject* loop = ObjectOf(MakeRect(scene, "RewardedVideoPanel_Attract", panel, {700.0f, 700.0f}, {0.0f, 120.0f}));
     // A magenta echo under the cyan line, as the title has.
-    std::vector<Vector2> echo = AttractOutline;
+    std::array<Vector2, AttractOutline.size()> echo = AttractOutline;
     for (Vector2& corner : echo)
         corner += Vector2{10.0f, -10.0f};
     MakeOutlineSegments(scene, loop, echo, Faded(Style::Magenta, 0.6f));
@@ -473,7 +479,7 @@ RectTransform* BuildAttractLoop(Scene& scene, GameObject* panel) {
     return dot->GetGameObject().GetComponent<RectTransform>();
 }
 
-void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* parent) {
+void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* parent, UIController& ui) {
     GameObject* panel = MakePanelRoot(scene, "RewardedVideoPanel", canvas, false);
     // Black, and it catches every press: the clip owns the screen.
     Image* backdrop = MakeDim(scene, panel);
@@ -481,7 +487,7 @@ void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* paren
     auto* clip = scene.CreateObject("RewardedVideo", parent)->AddComponent<RewardedVideoPanel>();
     clip->Panel = panel;
     clip->TracerDot = BuildAttractLoop(scene, panel);
-    clip->OutlineCorners = AttractOutline;
+    clip->OutlineCorners.assign(AttractOutline.begin(), AttractOutline.end());
     Localize(MakeLabel(scene, "RewardedVideoPanel_Label", panel, "", Style::HeadingFont, Style::HeadingSize,
                        Style::Gold, {900.0f, 130.0f}, {0.0f, -400.0f}),
              "video_playing");
@@ -503,6 +509,7 @@ void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* paren
                                       {ClipCornerButtonSize, ClipCornerButtonSize});
     RunOnClick(close, "RewardedVideoPanel.CloseButtonAction");
     clip->CloseButton = close;
+    ui.RewardedVideoPanel = panel;
 }
 
 } // namespace
@@ -528,7 +535,7 @@ UIController* Build(Scene& scene, GameObject* parent) {
                                           Ui("GameEndingPanelButtonAction"), ui->GameEndingPanel_Text);
     BuildConfirmationPanel(scene, canvas, *ui);
     // The house videos' clip covers everything, dialogs included.
-    BuildRewardedVideoPanel(scene, canvas, parent);
+    BuildRewardedVideoPanel(scene, canvas, parent, *ui);
     return ui;
 }
 

@@ -53,6 +53,12 @@ public:
     bool CloseEnabled() { return Find("RewardedVideoPanel_CloseButton")->GetComponent<Button>()->interactable; }
     void Settle() { game->StepSeconds(0.4); }
 
+    void Back() {
+        finger.PressBack();
+        game->Step();
+        Settle();
+    }
+
     void Tap(const std::string& name) {
         GameObject* object = Find(name);
         ASSERT_NE(object, nullptr) << name;
@@ -86,6 +92,11 @@ TEST(RewardedVideoPanelTest, TheCloseButtonIsRefusedBeforeTheSkipTimeThenSkipsWi
     screens.Tap("RewardedVideoPanel_CloseButton");
     EXPECT_TRUE(screens.Showing("RewardedVideoPanel")) << "closed before the skip time";
     EXPECT_TRUE(screens.videos.IsShowing());
+    // The back key is the close button here: it leaves the offer underneath alone.
+    screens.Back();
+    EXPECT_TRUE(screens.Showing("RewardedVideoPanel"));
+    EXPECT_TRUE(screens.Showing("BuyMoreLivesPanel"));
+    EXPECT_EQ(screens.GameState(), State::Paused);
 
     screens.game->StepSeconds(HouseVideoService::SkipAfterSeconds);
     EXPECT_TRUE(screens.CloseEnabled());
@@ -96,6 +107,16 @@ TEST(RewardedVideoPanelTest, TheCloseButtonIsRefusedBeforeTheSkipTimeThenSkipsWi
     EXPECT_FALSE(screens.videos.IsShowing());
     EXPECT_EQ(screens.Lives(), lives) << "a skipped clip grants nothing";
     EXPECT_TRUE(screens.Showing("BuyMoreLivesPanel")) << "the offer stays, and keeps the game paused";
+    EXPECT_EQ(screens.GameState(), State::Paused);
+}
+
+TEST(RewardedVideoPanelTest, OnceTheClipMayBeSkippedTheBackKeySkipsIt) {
+    ClipScreens screens;
+    screens.WatchFromTheLivesOffer();
+    screens.game->StepSeconds(HouseVideoService::SkipAfterSeconds);
+    screens.Back();
+    EXPECT_FALSE(screens.Showing("RewardedVideoPanel"));
+    EXPECT_TRUE(screens.Showing("BuyMoreLivesPanel"));
     EXPECT_EQ(screens.GameState(), State::Paused);
 }
 
