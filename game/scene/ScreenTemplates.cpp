@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "game/screens/AnimatedTyping.h"
+#include "game/screens/RewardedVideoPanel.h"
 #include "game/screens/SFXSlider.h"
 
 #include "engine/core/ActionRegistry.h"
@@ -19,6 +20,8 @@
 #include "game/scene/UiKit.h"
 #include "game/screens/UIController.h"
 
+#include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -427,6 +430,88 @@ GameObject* BuildStoryPanel(Scene& scene, GameObject* canvas, const char* name, 
     return panel;
 }
 
+// ---- The house videos' clip ---------------------------------------------------------------
+
+// The attract loop: a stepped outline, as the levels' shapes are, traced by a bright dot.
+Color Faded(Color color, float alpha) {
+    color.a = alpha;
+    return color;
+}
+
+constexpr std::array<Vector2, 8> AttractOutline{{{-300.0f, 300.0f},
+                                                 {100.0f, 300.0f},
+                                                 {100.0f, 160.0f},
+                                                 {300.0f, 160.0f},
+                                                 {300.0f, -300.0f},
+                                                 {-100.0f, -300.0f},
+                                                 {-100.0f, -160.0f},
+                                                 {-300.0f, -160.0f}}};
+constexpr float AttractLineWidth = 12.0f;
+constexpr float AttractDotSize = 56.0f;
+constexpr float ClipCornerButtonSize = 132.0f;
+
+template <size_t N>
+void MakeOutlineSegments(Scene& scene, GameObject* parent, const std::array<Vector2, N>& corners, Color color) {
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vector2 from = corners[i];
+        const Vector2 to = corners[(i + 1) % corners.size()];
+        const Vector2 size{std::abs(to.x - from.x) + AttractLineWidth, std::abs(to.y - from.y) + AttractLineWidth};
+        Image* segment = MakeShape(scene, "Segment", parent, size, (from + to) * 0.5f, color);
+        segment->glowSize = 30.0f;
+        segment->glowColor = Faded(color, 0.55f);
+    }
+}
+
+RectTransform* BuildAttractLoop(Scene& scene, GameObject* panel) {
+    GameObject* loop = ObjectOf(MakeRect(scene, "RewardedVideoPanel_Attract", panel, {700.0f, 700.0f}, {0.0f, 120.0f}));
+    // A magenta echo under the cyan line, as the title has.
+    std::array<Vector2, AttractOutline.size()> echo = AttractOutline;
+    for (Vector2& corner : echo)
+        corner += Vector2{10.0f, -10.0f};
+    MakeOutlineSegments(scene, loop, echo, Faded(Style::Magenta, 0.6f));
+    MakeOutlineSegments(scene, loop, AttractOutline, Style::Cyan);
+    MakeLabel(scene, "Title", loop, "QUILLRUN", Style::HeadingFont, 120.0f, {0.80f, 0.98f, 1.0f, 1.0f},
+              {560.0f, 160.0f}, {0.0f, 0.0f});
+    Image* dot = MakeShape(scene, "RewardedVideoPanel_Dot", loop, {AttractDotSize, AttractDotSize},
+                           AttractOutline.front(), Color::White());
+    dot->glowSize = 60.0f;
+    dot->glowColor = {0.6f, 1.0f, 1.0f, 0.9f};
+    return dot->GetGameObject().GetComponent<RectTransform>();
+}
+
+void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* parent, UIController& ui) {
+    GameObject* panel = MakePanelRoot(scene, "RewardedVideoPanel", canvas, false);
+    // Black, and it catches every press: the clip owns the screen.
+    Image* backdrop = MakeDim(scene, panel);
+    backdrop->color = {0.0f, 0.0f, 0.02f, 1.0f};
+    auto* clip = scene.CreateObject("RewardedVideo", parent)->AddComponent<RewardedVideoPanel>();
+    clip->Panel = panel;
+    clip->TracerDot = BuildAttractLoop(scene, panel);
+    clip->OutlineCorners.assign(AttractOutline.begin(), AttractOutline.end());
+    Localize(MakeLabel(scene, "RewardedVideoPanel_Label", panel, "", Style::HeadingFont, Style::HeadingSize,
+                       Style::Gold, {900.0f, 130.0f}, {0.0f, -400.0f}),
+             "video_playing");
+    const Vector2 corner{Style::ScreenMargin, -Style::ScreenMargin};
+    Image* countdown = ObjectOf(MakeRect(scene, "RewardedVideoPanel_CountdownRing", panel,
+                                         {ClipCornerButtonSize, ClipCornerButtonSize}, corner, {0.0f, 1.0f}))
+                           ->AddComponent<Image>();
+    countdown->color = Style::PanelFillTop;
+    countdown->cornerRadius = ClipCornerButtonSize * 0.5f;
+    countdown->borderWidth = Style::PanelRimWidth * 1.5f;
+    countdown->borderColor = Style::Gold;
+    countdown->raycastTarget = false;
+    clip->CountdownText =
+        MakeLabel(scene, "RewardedVideoPanel_Countdown", ObjectOf(countdown), "15", Style::HeadingFont, 64.0f,
+                  Style::Text, {ClipCornerButtonSize, ClipCornerButtonSize});
+    Button* close = MakeRoundButton(scene, "RewardedVideoPanel_CloseButton", panel, Style::QuietButton,
+                                    {-Style::ScreenMargin, -Style::ScreenMargin}, {1.0f, 1.0f}, ClipCornerButtonSize);
+    clip->CloseButtonIcon = MakeLabel(scene, "Label", ObjectOf(close), "X", Style::HeadingFont, 64.0f, Style::Text,
+                                      {ClipCornerButtonSize, ClipCornerButtonSize});
+    RunOnClick(close, "RewardedVideoPanel.CloseButtonAction");
+    clip->CloseButton = close;
+    ui.RewardedVideoPanel = panel;
+}
+
 } // namespace
 
 UIController* Build(Scene& scene, GameObject* parent) {
@@ -449,6 +534,8 @@ UIController* Build(Scene& scene, GameObject* parent) {
     ui->GameEndingPanel = BuildStoryPanel(scene, canvas, "GameEndingPanel", "ending_story", "common_mainmenu",
                                           Ui("GameEndingPanelButtonAction"), ui->GameEndingPanel_Text);
     BuildConfirmationPanel(scene, canvas, *ui);
+    // The house videos' clip covers everything, dialogs included.
+    BuildRewardedVideoPanel(scene, canvas, parent, *ui);
     return ui;
 }
 

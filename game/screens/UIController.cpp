@@ -689,6 +689,12 @@ void UIController::OnRewardedVideoComplete(const std::string& placementId) {
 // ---- The back key -------------------------------------------------------------------------
 
 void UIController::OnBack() {
+    // The clip covers every panel: the back key is its close button, and must not close the
+    // offer underneath, which would set the game playing behind the clip.
+    if (IsShowing(RewardedVideoPanel)) {
+        ActionRegistry::Run("RewardedVideoPanel.CloseButtonAction");
+        return;
+    }
     if (CloseTopPanel())
         return;
     if (IsShowing(GameplayPanel) && GameManager::Instance && GameManager::Instance->IsPlaying())

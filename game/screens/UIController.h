@@ -61,6 +61,8 @@ public:
     Text* UpsellRewardedAdLivesButtonAmountText = nullptr;
     GameObject* SelectLevelPanel = nullptr;
     GameObject* ConfirmationPanel = nullptr;
+    /// The house videos' clip (its own component runs it); the back key goes to it while it shows.
+    GameObject* RewardedVideoPanel = nullptr;
     Text* ConfirmationText = nullptr;
     Button* ConfirmationButton = nullptr;
     GameObject* PowerUpPanel = nullptr;

@@ -1,0 +1,66 @@
+// RewardedVideoPanel: the house rewarded videos' full-screen attract-mode clip. While the house
+// service shows a clip this component shows its panel, pauses the game under it (giving back the
+// state it found when the clip closes, so an offer that was pausing stays paused), counts the
+// whole seconds down, keeps the round close button dim until the clip may be skipped, and runs a
+// bright dot around the glowing outline. Clips of a service that is not the current one are not
+// this game's, and are ignored. It lives on an object that stays active: the panel comes and goes.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "game/frame/GameManager.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quill {
+
+class Button;
+class GameObject;
+class Graphic;
+class HouseVideoService;
+class RectTransform;
+class Text;
+
+class RewardedVideoPanel : public Component {
+public:
+    // Set in the scene.
+    GameObject* Panel = nullptr;
+    Text* CountdownText = nullptr;
+    Button* CloseButton = nullptr;
+    /// The close button's "X", dimmed with the button.
+    Graphic* CloseButtonIcon = nullptr;
+    RectTransform* TracerDot = nullptr;
+    /// The closed outline the dot runs around: its corners in order, in the dot parent's units.
+    std::vector<Vector2> OutlineCorners;
+    /// Seconds of the dot's lap of the outline.
+    float LapSeconds = 3.0f;
+
+    /// A clip of the current service is on screen.
+    bool IsShowingClip() const { return clip != nullptr; }
+    /// The close button's action: skips the clip once it may be skipped.
+    void CloseButtonAction();
+    /// The point `fraction` (0..1, by length) of the way round the closed outline of `corners`.
+    static Vector2 PointOnOutline(const std::vector<Vector2>& corners, float fraction);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void OnClipOpened(HouseVideoService* service);
+    void OnClipClosed(HouseVideoService* service);
+    bool ClipStillCurrent() const;
+    void EndClip();
+    void RefreshCountdown();
+    void RefreshCloseButton();
+    void MoveTracer();
+
+    HouseVideoService* clip = nullptr;
+    GameManager::GameStateEnum stateBefore = GameManager::GameStateEnum::NotReady;
+    int32_t shownSeconds = -1;
+};
+
+} // namespace quill
