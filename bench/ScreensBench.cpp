@@ -3,7 +3,8 @@
 // controller on a 1080 × 1920 screen, in English and in Arabic (right to left, other fonts).
 // BM_ScreensLayoutAndSubmit: laying the interface out and building its draw list, once per frame,
 // with the lives label changing every 20 frames (a cached layout). Counters: quads, batches,
-// and heap allocations per frame once built (AllocationCounter).
+// heap allocations per frame once built (AllocationCounter), and `shown` (11: the overlay and the
+// settings panel show, the main menu does not).
 #include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -56,7 +57,7 @@ public:
         ui->SetScreenSize(1080, 1920);
         UIController& screens = *UIController::Instance;
         screens.MainMenuPanel->SetActive(false); // the menu would draw under the two panels
-        screens.OpenSettingsPanel(); // closes the overlay: opened again after it
+        screens.OpenSettingsPanel();             // closes the overlay: opened again after it
         screens.OpenGameplayPanel();
         for (int frame = 0; frame < 60; ++frame) // the panels' animations, and every layout made
             scene->Tick(Time::FixedStep);
