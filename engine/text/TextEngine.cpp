@@ -99,6 +99,21 @@ float Aligned(float boxExtent, float extent, int32_t alignment) {
     return alignment == 0 ? 0.0f : (alignment == 1 ? (boxExtent - extent) * 0.5f : boxExtent - extent);
 }
 
+// Left and Right name the start and the end of a line: in a right-to-left paragraph the start is
+// the box's right edge.
+int32_t LineAlignment(TextAlignH alignH, bool rightToLeft) {
+    if (!rightToLeft || alignH == TextAlignH::Center)
+        return static_cast<int32_t>(alignH);
+    return static_cast<int32_t>(alignH == TextAlignH::Left ? TextAlignH::Right : TextAlignH::Left);
+}
+
+// Whether the paragraph holding `line` runs right to left; `paragraph` walks forward with the lines.
+bool LineRunsRightToLeft(const ShapedText& shaped, const TextLine& line, size_t& paragraph) {
+    while (paragraph + 1 < shaped.paragraphs.size() && shaped.paragraphs[paragraph].end < line.start)
+        ++paragraph;
+    return paragraph < shaped.paragraphs.size() && shaped.paragraphs[paragraph].rightToLeft;
+}
+
 void CopyResult(const TextLayoutResult& from, TextLayoutResult& out) {
     out.quads.assign(from.quads.begin(), from.quads.end()); // no allocation once `out` has the room
     out.size = from.size;
@@ -271,9 +286,11 @@ void TextEngine::Impl::Compose(const ShapedText& shaped, const TextStyle& style,
 
     const float top = Aligned(Limit(box.y), height, static_cast<int32_t>(style.alignV));
     const float advance = LineAdvance(shaped, style, size);
+    size_t paragraph = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
         const TextLine& line = lines[k];
-        const float x = Aligned(Limit(box.x), line.width * size, static_cast<int32_t>(style.alignH));
+        const int32_t alignH = LineAlignment(style.alignH, LineRunsRightToLeft(shaped, line, paragraph));
+        const float x = Aligned(Limit(box.x), line.width * size, alignH);
         const float baseline = top + shaped.metrics.ascender * size + static_cast<float>(k) * advance;
         PlaceLine(shaped, line, {x, baseline}, size, out);
     }

@@ -16,6 +16,9 @@
 
 namespace quill {
 
+/// Horizontal alignment follows each paragraph's base direction: Left is the start of the line
+/// (the box's left edge in a left-to-right paragraph, its right edge in a right-to-left one) and
+/// Right is the end; Center is the same in both.
 enum class TextAlignH : int32_t { Left = 0, Center = 1, Right = 2 };
 enum class TextAlignV : int32_t { Top = 0, Middle = 1, Bottom = 2 };
 
@@ -28,7 +31,7 @@ struct TextStyle {
     /// Best fit: the largest size in [minFontSize, fontSize] whose layout fits the box.
     bool bestFit = false;
     float minFontSize = 16.0f;
-    TextAlignH alignH = TextAlignH::Left;
+    TextAlignH alignH = TextAlignH::Left; // start/end of the line, see TextAlignH
     TextAlignV alignV = TextAlignV::Top;
     /// Wrap at the box's width (at spaces and at script-appropriate break points).
     bool wrap = true;

@@ -35,6 +35,9 @@ Result<std::string> WritePng(const std::string& path, int width, int height, con
     png_init_io(png, file.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Screenshots are written while the game waits: zlib's fastest level takes a fraction of the
+    // default's time for a slightly larger file.
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
         png_write_row(png, rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);

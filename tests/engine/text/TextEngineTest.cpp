@@ -160,20 +160,57 @@ TEST_F(TextEngineTest, ArabicRunsRightToLeft) {
     const TextLayoutResult both = Layout(Arabic, Style(40), {0, 0});
     EXPECT_TRUE(both.rightToLeft);
     EXPECT_LT(both.glyphCount, CodePoints(Arabic) + 1);
-    // The first word is drawn at the right end: the whole line's rightmost glyph is the first
-    // word's rightmost, moved by what the second word and the space add on the left.
+    // The first word is drawn at the right end, where the line starts: the whole line's rightmost
+    // glyph is the first word's rightmost, at the same place.
     const TextLayoutResult first = Layout("مرحبا", Style(40), {0, 0});
     auto rightmost = [](const TextLayoutResult& layout) {
         return std::max_element(layout.quads.begin(), layout.quads.end(),
                                 [](const GlyphQuad& a, const GlyphQuad& b) { return a.max.x < b.max.x; });
     };
-    const float shift = both.size.x - first.size.x;
-    ASSERT_GT(shift, 1.0f);
-    EXPECT_NEAR(rightmost(both)->max.x, rightmost(first)->max.x + shift, 0.01f);
+    ASSERT_GT(both.size.x - first.size.x, 1.0f);
+    EXPECT_NEAR(rightmost(both)->max.x, rightmost(first)->max.x, 0.01f);
     EXPECT_EQ(rightmost(both)->uvMin, rightmost(first)->uvMin); // the same glyph
 
     // A Latin paragraph stays left to right even with an Arabic word inside.
     EXPECT_FALSE(Layout("Score مرحبا 12", Style(40), {0, 0}).rightToLeft);
+}
+
+// Left and Right are the start and the end of each paragraph's lines.
+TEST_F(TextEngineTest, HorizontalAlignmentFollowsTheParagraphDirection) {
+    const glm::vec2 box(900, 200);
+    struct Case {
+        const char* text;
+        bool startsAtTheRight;
+    };
+    const Case cases[] = {{"Settings", false}, {Arabic, true}, {"الإعدادات Music 12", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextLayoutResult start = Layout(c.text, Style(48, TextAlignH::Left), box);
+        const TextLayoutResult end = Layout(c.text, Style(48, TextAlignH::Right), box);
+        const TextLayoutResult center = Layout(c.text, Style(48, TextAlignH::Center), box);
+        ASSERT_FALSE(start.quads.empty());
+        ASSERT_EQ(start.quads.size(), end.quads.size());
+        const float slack = box.x - start.size.x;
+        ASSERT_GT(slack, 100.0f);
+        const float startEdge = c.startsAtTheRight ? slack : 0.0f;
+        const float endEdge = c.startsAtTheRight ? 0.0f : slack;
+        // The glyphs of the start-aligned line, shifted back to the box's left edge, match the
+        // end-aligned ones shifted the same way; centred ones sit half-way.
+        for (size_t i = 0; i < start.quads.size(); ++i) {
+            EXPECT_NEAR(start.quads[i].min.x - startEdge, end.quads[i].min.x - endEdge, 0.01f);
+            EXPECT_NEAR(center.quads[i].min.x - slack / 2, end.quads[i].min.x - endEdge, 0.01f);
+        }
+        const bool inkOnTheRight = start.quads.front().min.x > box.x / 2 && start.quads.back().min.x > box.x / 2;
+        EXPECT_EQ(inkOnTheRight, c.startsAtTheRight);
+    }
+
+    // Each paragraph of a text starts on its own side.
+    const TextLayoutResult mixed = Layout(std::string("Settings\n") + Arabic, Style(48), box);
+    ASSERT_EQ(mixed.lineCount, 2);
+    for (const GlyphQuad& quad : mixed.quads) {
+        const bool secondLine = (quad.min.y + quad.max.y) / 2 > mixed.size.y / 2;
+        EXPECT_EQ(quad.min.x > box.x / 2, secondLine) << quad.min.x << ", " << quad.min.y;
+    }
 }
 
 TEST_F(TextEngineTest, JapaneseWrapsBetweenCharacters) {
