@@ -211,7 +211,8 @@ void BuildBanner(Scene& scene, GameObject* panel) {
     Text* number = AddText(scene, "LevelNumberText", panel, Style::HeadingFont, Style::TitleSize, Style::Text);
     number->GetGameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, BannerNumberBox, {0.0f, BannerNumberY});
     // A soft halo around the number, as if the letters lit the glass behind them.
-    Image* halo = AddImage(scene, "LevelNumberGlow", &number->GetGameObject(), Color::Clear());
+    // Filled with the glow's own colour, so the light has no dark hole where the glow starts.
+    Image* halo = AddImage(scene, "LevelNumberGlow", &number->GetGameObject(), BannerNumberGlowColor);
     halo->GetGameObject().GetComponent<RectTransform>()->Stretch(BannerNumberGlowInsets);
     halo->cornerRadius = BannerNumberBox.y;
     halo->glowSize = BannerNumberGlow;
@@ -223,7 +224,7 @@ void BuildBanner(Scene& scene, GameObject* panel) {
     bar->glowSize = BannerBarGlow;
     bar->glowColor = BannerBarGlowColor;
 
-    Text* biome = AddText(scene, "LevelBiomeText", panel, Style::BodyFont, BannerBiomeSize, Style::TextDim);
+    Text* biome = AddText(scene, "LevelBiomeText", panel, Style::HeadingFont, BannerBiomeSize, Style::Cyan);
     biome->GetGameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, BannerBiomeBox, {0.0f, BannerBiomeY});
 
     auto* banner = panel->AddComponent<LevelNumberPanel>();

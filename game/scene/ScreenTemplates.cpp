@@ -48,6 +48,8 @@ constexpr Vector2 ChipSize{270.0f, 116.0f};
 constexpr Vector2 MeterPanelSize{480.0f, 120.0f};
 constexpr float MeterPanelX = 60.0f;
 constexpr Vector2 LevelNumberPanelSize{900.0f, 420.0f};
+// Above the sun, so that the biome's name never sits on its glow.
+constexpr Vector2 LevelNumberPanelPosition{0.0f, 240.0f};
 // The story types itself out at about 28 letters a second, after a short breath.
 constexpr float StoryTypingSpeed = 0.965f;
 constexpr float StoryTypingStartDelay = 0.4f;
@@ -521,7 +523,8 @@ UIController* Build(Scene& scene, GameObject* parent) {
     BuildMainMenu(scene, canvas, *ui);
     BuildGameplayPanel(scene, canvas, *ui);
     // The level banner plays here when a level starts; the meters fill it.
-    ObjectOf(MakeRect(scene, "LevelNumberPanel", canvas, LevelNumberPanelSize))->SetActive(false);
+    ObjectOf(MakeRect(scene, "LevelNumberPanel", canvas, LevelNumberPanelSize, LevelNumberPanelPosition))
+        ->SetActive(false);
     BuildPowerUpPanels(scene, canvas, *ui);
     BuildSettingsPanel(scene, canvas, *ui);
     BuildSelectLevelPanel(scene, canvas, *ui);
