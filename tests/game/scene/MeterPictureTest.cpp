@@ -66,8 +66,9 @@ TEST(MeterPictureTest, TheMetersAndTheBannerDrawOverALevel) {
 
         game.Step();
         const std::vector<uint8_t> image = window->ReadPixels();
-        // The cyan middle bar lies 185 canvas units above the centre (rows run from the top).
-        const int row = Height / 2 - static_cast<int>(185.0f * Width / 1080.0f);
+        // The banner sits 240 canvas units above the centre and its cyan middle bar 185 above the
+        // banner's centre (rows run from the top).
+        const int row = Height / 2 - static_cast<int>((240.0f + 185.0f) * Width / 1080.0f);
         const size_t at = (static_cast<size_t>(row) * Width + Width / 2) * 4;
         EXPECT_GT(image[at + 1] + image[at + 2], 300);
         if (const char* path = std::getenv("QUILLRUN_METERS_PNG")) {
