@@ -250,11 +250,9 @@ TEST(GlShakeTest, TheViewShakesWithinTheNoiseAmplitudeAndRestsAtZero) {
 
 TEST(GlEsTest, TheShadersBuildAndDrawUnderOpenGlEs) {
     std::string whyNot;
-    std::unique_ptr<GlWindow> window = OpenTestWindow(Width, Height, whyNot, true);
+    std::unique_ptr<GlWindow> window = OpenEsTestWindow(Width, Height, whyNot);
     if (!window)
         GTEST_SKIP() << whyNot;
-    if (!window->IsEs())
-        GTEST_SKIP() << "the driver offers no OpenGL ES 3.0 context";
     SceneFixture fixture;
     auto& renderer = fixture.GetScene().AddSystem<GlRenderSystem>(*window);
     ASSERT_TRUE(renderer.IsReady());

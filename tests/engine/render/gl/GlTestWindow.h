@@ -27,4 +27,15 @@ inline std::unique_ptr<GlWindow> OpenTestWindow(int width, int height, std::stri
     return std::move(opened.Value());
 }
 
+/// An offscreen OpenGL ES 3.0 window; null (and the reason) when there is no context or the
+/// driver offers only desktop OpenGL.
+inline std::unique_ptr<GlWindow> OpenEsTestWindow(int width, int height, std::string& whyNot) {
+    std::unique_ptr<GlWindow> window = OpenTestWindow(width, height, whyNot, true);
+    if (window && !window->IsEs()) {
+        whyNot = "the driver offers no OpenGL ES 3.0 context";
+        return nullptr;
+    }
+    return window;
+}
+
 } // namespace quill

@@ -317,11 +317,9 @@ TEST(GlUiDemoTest, TheDemoOverlayDrawsItsPanelButtonsSliderAndMeters) {
 
 TEST(GlUiEsTest, TheInterfaceShadersBuildAndDrawUnderOpenGlEs) {
     std::string whyNot;
-    std::unique_ptr<GlWindow> window = OpenTestWindow(Width, Height, whyNot, true);
+    std::unique_ptr<GlWindow> window = OpenEsTestWindow(Width, Height, whyNot);
     if (!window)
         GTEST_SKIP() << whyNot;
-    if (!window->IsEs())
-        GTEST_SKIP() << "the driver offers no OpenGL ES 3.0 context";
     SceneFixture fixture;
     fixture.GetScene().AddSystem<UiSystem>();
     auto& renderer = fixture.GetScene().AddSystem<GlRenderSystem>(*window);
