@@ -38,18 +38,8 @@ void UiDrawList::AddQuad(const UiRect& corners, const UiRect& uv, const UiQuadSt
     ++batches.back().quadCount;
     usesGlyphAtlas = usesGlyphAtlas || style.mode == UiQuadMode::Glyph || style.mode == UiQuadMode::GlyphDistance;
 
-    UiVertex vertex;
+    UiVertex vertex = MakeVertex(style);
     const Vector2 centre = style.shapeRect.Center();
-    vertex.halfSize = style.shapeRect.size * 0.5f;
-    vertex.shape = {style.cornerRadius, style.borderWidth, style.glowSize, static_cast<float>(style.mode)};
-    vertex.radialFill = {style.radialAmount, static_cast<float>(style.radialOrigin),
-                         style.radialClockwise ? 1.0f : 0.0f, style.radial ? 1.0f : 0.0f};
-    const Vector2 clipMax = style.clip.Max();
-    vertex.clip = {style.clip.min.x, style.clip.min.y, clipMax.x, clipMax.y};
-    Pack(style.color, vertex.color);
-    Pack(style.bottomColor, vertex.bottomColor);
-    Pack(style.borderColor, vertex.borderColor);
-    Pack(style.glowColor, vertex.glowColor);
 
     // Bottom-left, bottom-right, top-right, top-left; uv.min belongs to the top-left corner.
     const Vector2 lo = corners.min, hi = corners.Max();
@@ -62,6 +52,34 @@ void UiDrawList::AddQuad(const UiRect& corners, const UiRect& uv, const UiQuadSt
         vertex.local = positions[i] - centre;
         vertices.push_back(vertex);
     }
+}
+
+void UiDrawList::AddOrientedQuad(const Vector2 corners[4], const Vector2 locals[4], const UiQuadStyle& style) {
+    // A shape samples no sprite, so it joins whatever batch is open.
+    if (batches.empty())
+        batches.push_back({SpriteTexturePtr(), 0, 0});
+    ++batches.back().quadCount;
+    UiVertex vertex = MakeVertex(style);
+    for (int i = 0; i < 4; ++i) {
+        vertex.position = corners[i];
+        vertex.local = locals[i];
+        vertices.push_back(vertex);
+    }
+}
+
+UiVertex UiDrawList::MakeVertex(const UiQuadStyle& style) {
+    UiVertex vertex;
+    vertex.halfSize = style.shapeRect.size * 0.5f;
+    vertex.shape = {style.cornerRadius, style.borderWidth, style.glowSize, static_cast<float>(style.mode)};
+    vertex.radialFill = {style.radialAmount, static_cast<float>(style.radialOrigin),
+                         style.radialClockwise ? 1.0f : 0.0f, style.radial ? 1.0f : 0.0f};
+    const Vector2 clipMax = style.clip.Max();
+    vertex.clip = {style.clip.min.x, style.clip.min.y, clipMax.x, clipMax.y};
+    Pack(style.color, vertex.color);
+    Pack(style.bottomColor, vertex.bottomColor);
+    Pack(style.borderColor, vertex.borderColor);
+    Pack(style.glowColor, vertex.glowColor);
+    return vertex;
 }
 
 } // namespace quill

@@ -73,6 +73,10 @@ public:
     /// corner's). `texture` is the sprite it samples (null for shapes and glyphs).
     void AddQuad(const UiRect& corners, const UiRect& uv, const UiQuadStyle& style,
                  const SpriteTexturePtr& texture = nullptr);
+    /// Adds a shape quad turned to any angle: `corners` (pixels, counter-clockwise from the
+    /// bottom left of the shape's own frame) with `locals`, each corner's position from the
+    /// shape's centre in that frame, which is where the shader measures the rounded box.
+    void AddOrientedQuad(const Vector2 corners[4], const Vector2 locals[4], const UiQuadStyle& style);
 
     const std::vector<UiVertex>& Vertices() const { return vertices; }
     const std::vector<UiBatch>& Batches() const { return batches; }
@@ -81,6 +85,8 @@ public:
     bool UsesGlyphAtlas() const { return usesGlyphAtlas; }
 
 private:
+    static UiVertex MakeVertex(const UiQuadStyle& style);
+
     std::vector<UiVertex> vertices;
     std::vector<UiBatch> batches;
     bool usesGlyphAtlas = false;

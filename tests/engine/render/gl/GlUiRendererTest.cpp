@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FakeTextLayouter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Polyline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -164,6 +165,33 @@ TEST_F(GlUiTest, ARadialMeterShowsItsSweepAndAGlowFadesOutBeyondThePanel) {
     EXPECT_GT(nearEdge.r, nearEdge.b) << "in the glow's colour";
     EXPECT_LT(AtCanvas(200 + 230, -400).r, nearEdge.r) << "fading";
     ExpectDisplay(AtCanvas(200 + 255, -400), Color::Black(), "beyond the glow");
+}
+
+TEST_F(GlUiTest, ADiagonalPolylineDrawsAlongItsSegmentsOnly) {
+    RectTransform* rect = RectTransform::Create(rig.fixture.GetScene(), "Line", &rig.canvas->GetGameObject());
+    rect->Place({0.5f, 0.5f}, {600, 600});
+    auto* line = rect->GetGameObject().AddComponent<Polyline>();
+    const Color cyan{0.1f, 0.9f, 1.0f, 1.0f};
+    line->color = cyan;
+    line->width = 30.0f;
+    const std::vector<Vector2> points{{-300.0f, -300.0f}, {300.0f, 300.0f}, {300.0f, -300.0f}};
+    line->SetPoints(points);
+    if (const char* path = std::getenv("QUILLRUN_POLYLINE_PNG")) {
+        line->glowSize = 24.0f;
+        line->glowColor = {0.1f, 0.6f, 1.0f, 0.8f};
+        line->closed = true;
+        Frame();
+        EXPECT_TRUE(WritePng(path, rig.width, rig.height, rig.image));
+        line->glowSize = 0.0f;
+        line->closed = false;
+    }
+    Frame();
+    ExpectDisplay(AtCanvas(0, 0), cyan, "on the diagonal");
+    ExpectDisplay(AtCanvas(150, 150), cyan, "on the diagonal further up");
+    ExpectDisplay(AtCanvas(300, 0), cyan, "on the upright segment");
+    ExpectDisplay(AtCanvas(60, -60), Color::Black(), "across the diagonal");
+    ExpectDisplay(AtCanvas(0, -300), Color::Black(), "where a closing segment would run");
+    ExpectDisplay(AtCanvas(-330, -330), Color::Black(), "beyond the round cap");
 }
 
 TEST_F(GlUiTest, GlyphsSampleTheAtlasWhichIsUploadedAgainOnlyWhenItsVersionChanges) {
