@@ -342,10 +342,15 @@ void UIController::SetSFXVolumeLevel(float level) {
 }
 
 void UIController::RefreshVolumeSliders() {
-    if (MusicVolumeSlider)
+    const bool rightToLeft = ScreenText::IsRightToLeft();
+    if (MusicVolumeSlider) {
+        MusicVolumeSlider->rightToLeft = rightToLeft;
         MusicVolumeSlider->SetValueWithoutNotify(SliderForVolumeLevel(musicVolumeLevel));
-    if (SFXVolumeSlider)
+    }
+    if (SFXVolumeSlider) {
+        SFXVolumeSlider->rightToLeft = rightToLeft;
         SFXVolumeSlider->SetValueWithoutNotify(SliderForVolumeLevel(sfxVolumeLevel));
+    }
 }
 
 // ---- Confirmation -------------------------------------------------------------------------
