@@ -37,9 +37,14 @@ constexpr float ButtonStep = Style::ButtonHeight + 34.0f;
 constexpr float TitleY = 520.0f;
 constexpr float TitleSize = 210.0f;
 constexpr Vector2 DialogSize{860.0f, 1000.0f};
+// Just tall enough for its three buttons, and below the title so that the game's name still shows.
+constexpr Vector2 DifficultySize{860.0f, 860.0f};
+constexpr Vector2 DifficultyPosition{0.0f, -160.0f};
+constexpr float DifficultyFirstButtonFromTop = 320.0f;
 constexpr Vector2 SettingsSize{900.0f, 1600.0f};
 constexpr Vector2 ConfirmationSize{860.0f, 640.0f};
-constexpr Vector2 StorySize{940.0f, 1400.0f};
+// Room for six lines of the longest translation of either story, and its button.
+constexpr Vector2 StorySize{940.0f, 1000.0f};
 constexpr float HeaderInset = 120.0f;
 constexpr float CloseButtonSize = 104.0f;
 constexpr float SliderWidth = 700.0f;
@@ -149,8 +154,8 @@ void BuildMainMenu(Scene& scene, GameObject* canvas, UIController& ui) {
 
 void BuildDifficultyPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     GameObject* panel = MakePanelRoot(scene, "DifficultyPanel", canvas, true);
-    GameObject* window = ObjectOf(Opaque(MakePanel(scene, "Window", panel, DialogSize)));
-    MakeHeader(scene, window, DialogSize, "difficulty_header");
+    GameObject* window = ObjectOf(Opaque(MakePanel(scene, "Window", panel, DifficultySize, DifficultyPosition)));
+    MakeHeader(scene, window, DifficultySize, "difficulty_header");
     struct Choice {
         const char* name;
         const char* code;
@@ -160,11 +165,12 @@ void BuildDifficultyPanel(Scene& scene, GameObject* canvas, UIController& ui) {
                               {"Difficulty_NormalButton", "difficulty_normal", Style::Cyan},
                               {"Difficulty_HardButton", "difficulty_hard", Style::Magenta}};
     for (int32_t i = 0; i < 3; ++i) {
-        Button* button = MakeButton(scene, choices[i].name, window, choices[i].code, choices[i].color,
-                                    {0.0f, 180.0f - ButtonStep * static_cast<float>(i)});
+        Button* button = MakeButton(
+            scene, choices[i].name, window, choices[i].code, choices[i].color,
+            {0.0f, DifficultySize.y * 0.5f - DifficultyFirstButtonFromTop - ButtonStep * static_cast<float>(i)});
         RunOnClick(button, Ui("ChooseDifficultyButtonAction"), i);
     }
-    MakeCloseButton(scene, "Difficulty_ExitButton", window, DialogSize, "DifficultyExitButtonAction");
+    MakeCloseButton(scene, "Difficulty_ExitButton", window, DifficultySize, "DifficultyExitButtonAction");
     ui.DifficultyPanel = panel;
 }
 
