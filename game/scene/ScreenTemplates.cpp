@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/config/ScreenText.h"
+#include "game/scene/HelpTemplates.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/UiKit.h"
 #include "game/screens/UIController.h"
@@ -542,6 +543,8 @@ UIController* Build(Scene& scene, GameObject* parent) {
                                          "LevelController.GameIntroButtonAction", ui->GameIntroPanel_Text);
     ui->GameEndingPanel = BuildStoryPanel(scene, canvas, "GameEndingPanel", "ending_story", "common_mainmenu",
                                           Ui("GameEndingPanelButtonAction"), ui->GameEndingPanel_Text);
+    // The help panel opens over the choose-power-up panel.
+    HelpTemplates::Build(scene, canvas, parent);
     BuildConfirmationPanel(scene, canvas, *ui);
     // The house videos' clip covers everything, dialogs included.
     BuildRewardedVideoPanel(scene, canvas, parent, *ui);
