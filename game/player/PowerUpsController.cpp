@@ -25,7 +25,7 @@ void PowerUpsController::Awake() {
     auto bind = [this](const char* operation, void (PowerUpSlot::*action)()) {
         ActionRegistry::Bind(this, std::string("PowerUpSlot.") + operation,
                              [this, action, operation](std::optional<int32_t> slotNumber) {
-                                 PowerUpSlot* slot = slotNumber ? SlotNumbered(*slotNumber)
+                                 PowerUpSlot* slot = slotNumber            ? SlotNumbered(*slotNumber)
                                                      : Panels.SelectedSlot ? Panels.SelectedSlot()
                                                                            : nullptr;
                                  if (!slot) {
@@ -39,6 +39,16 @@ void PowerUpsController::Awake() {
     bind("SlotButtonAction", &PowerUpSlot::SlotButtonAction);
     bind("SwapButtonAction", &PowerUpSlot::SwapButtonAction);
     bind("MoreButtonAction", &PowerUpSlot::MoreButtonAction);
+    // Not on a button: lets scripts put a prize of a given type on offer, for a look at its panel.
+    ActionRegistry::Bind(this, "PowerUpsController.OfferDailyPowerUp", [](std::optional<int32_t> type) {
+        if (!type || !PowerUp::IsKnownType(*type)) {
+            Log::Warning("PowerUpsController.OfferDailyPowerUp: " + (type ? std::to_string(*type) : std::string("no")) +
+                         " power-up type; nothing is offered");
+            return;
+        }
+        Instance->RedeemedPowerUpPrize = PowerUp(static_cast<PowerUpTypeEnum>(*type));
+        ActionRegistry::Run("UIController.OpenPrizePowerUpPanel");
+    });
 }
 
 void PowerUpsController::OnEnable() {

@@ -54,7 +54,8 @@ SpriteTexturePtr Paint(std::span<const Segment> segments, Color color) {
                 distance = std::min(distance, DistanceToSegment(p, segment));
             const float edge = distance - StrokeHalfWidth;
             const float line = std::clamp(0.5f - edge / texel, 0.0f, 1.0f);
-            const float halo = edge > 0.0f ? HaloStrength * std::pow(std::max(0.0f, 1.0f - edge / HaloWidth), 2.0f) : 0.0f;
+            const float halo =
+                edge > 0.0f ? HaloStrength * std::pow(std::max(0.0f, 1.0f - edge / HaloWidth), 2.0f) : 0.0f;
             const float core = std::clamp(1.0f - distance / StrokeHalfWidth, 0.0f, 1.0f) * CoreWhiteness;
             const float alpha = std::max(line, halo);
             uint8_t* pixel = &texture->rgba[static_cast<size_t>(row * IconTexels + column) * 4];
@@ -122,9 +123,8 @@ SpriteTexturePtr PaintSwap() {
 }
 
 SpriteTexturePtr PaintDownArrow() {
-    const std::array<Segment, 3> lines{{{{0.0f, 0.8f}, {0.0f, -0.7f}},
-                                        {{0.0f, -0.7f}, {-0.55f, -0.15f}},
-                                        {{0.0f, -0.7f}, {0.55f, -0.15f}}}};
+    const std::array<Segment, 3> lines{
+        {{{0.0f, 0.8f}, {0.0f, -0.7f}}, {{0.0f, -0.7f}, {-0.55f, -0.15f}}, {{0.0f, -0.7f}, {0.55f, -0.15f}}}};
     return Paint(lines, Color::White());
 }
 

@@ -72,15 +72,18 @@ constexpr float SparkSize = 22.0f;
 constexpr int32_t ChooseBurstParticles = 8;
 constexpr int32_t PrizeBurstParticles = 10;
 
-// The slots, at the bottom of the gameplay overlay.
-constexpr float SlotSize = 190.0f;
-constexpr float SlotX = 140.0f;
-constexpr float SlotY = Style::ScreenMargin + 40.0f;
-constexpr float SlotIconSize = 118.0f;
-constexpr float SlotFillSize = 172.0f;
-constexpr float SwapButtonSize = 78.0f;
-constexpr Vector2 DownArrowSize{90.0f, 90.0f};
-constexpr float DownArrowGap = 36.0f;
+// The slots, low at the bottom of the gameplay overlay: the lower quadrants' shapes (and a finger
+// tracing just outside them) end above them.
+constexpr float SlotSize = 150.0f;
+constexpr float SlotX = 110.0f;
+constexpr float SlotY = 30.0f;
+constexpr float SlotIconSize = 94.0f;
+constexpr float SlotFillSize = 136.0f;
+constexpr float SlotBadgeSize = 56.0f;
+constexpr float SlotCountSize = 38.0f;
+constexpr float SwapButtonSize = 64.0f;
+constexpr Vector2 DownArrowSize{80.0f, 80.0f};
+constexpr float DownArrowGap = 30.0f;
 // Use badges rise from just above the slots.
 constexpr Vector2 BadgeContainerSize{600.0f, 140.0f};
 constexpr float BadgeContainerY = SlotY + SlotSize + 120.0f;
@@ -115,10 +118,10 @@ GameObject* MakeWindow(Scene& scene, GameObject* panel, Vector2 size, Vector2 po
     frame->color.a = 1.0f;
     frame->gradientBottomColor.a = 1.0f;
     GameObject* window = ObjectOf(frame);
-    Text* header = Localize(MakeLabel(scene, "Header", window, "", Style::HeadingFont, Style::HeadingSize, Style::Text,
-                                      {size.x - 2.0f * CloseButtonSize - 120.0f, 130.0f},
-                                      {0.0f, size.y * 0.5f - HeaderInset}),
-                            headerCode);
+    Text* header =
+        Localize(MakeLabel(scene, "Header", window, "", Style::HeadingFont, Style::HeadingSize, Style::Text,
+                           {size.x - 2.0f * CloseButtonSize - 120.0f, 130.0f}, {0.0f, size.y * 0.5f - HeaderInset}),
+                 headerCode);
     TextStyle style = header->Style();
     style.wrap = false;
     header->SetStyle(style);
@@ -130,8 +133,8 @@ Button* MakeCornerButton(Scene& scene, const char* name, GameObject* window, Vec
     const Vector2 corner{side * (windowSize.x * 0.5f - CloseButtonSize * 0.5f - 36.0f),
                          windowSize.y * 0.5f - CloseButtonSize * 0.5f - 36.0f};
     Button* button = MakeRoundButton(scene, name, window, color, corner, {0.5f, 0.5f}, CloseButtonSize);
-    MakeLabel(scene, "Label", ObjectOf(button), glyph, Style::HeadingFont, 64.0f,
-              side > 0.0f ? Style::TextDim : color, {CloseButtonSize, CloseButtonSize});
+    MakeLabel(scene, "Label", ObjectOf(button), glyph, Style::HeadingFont, 64.0f, side > 0.0f ? Style::TextDim : color,
+              {CloseButtonSize, CloseButtonSize});
     RunOnClick(button, action);
     return button;
 }
@@ -252,13 +255,14 @@ void MakeFullRow(Scene& scene, GameObject* window, const TypeEntry& entry, float
     MakeIcon(scene, "Icon", object, RowIconSize, iconAt, entry.type);
     PowerUpBurst* burst = MakeBurst(scene, object, iconAt, 110.0f, entry.type);
     Text* count = MakeCountBadge(scene, object, iconAt + Vector2{60.0f, 55.0f});
-    const float textX = 10.0f;
-    const float textWidth = RowSize.x - 2.0f * 95.0f - SelectSize.x - 20.0f;
-    Localize(MakeLabel(scene, "Name", object, "", Style::HeadingFont, Style::BodySize, PowerUpIcons::TypeColor(entry.type),
-                       {textWidth, 70.0f}, {textX - 60.0f, 40.0f}, TextAlignH::Left),
+    // The text runs between the icon's count badge and the select button.
+    const float textWidth = RowSize.x - 2.0f * 95.0f - SelectSize.x - 60.0f;
+    const float textX = iconAt.x + 125.0f + textWidth * 0.5f;
+    Localize(MakeLabel(scene, "Name", object, "", Style::HeadingFont, Style::BodySize,
+                       PowerUpIcons::TypeColor(entry.type), {textWidth, 70.0f}, {textX, 40.0f}, TextAlignH::Left),
              entry.nameCode);
     Localize(MakeLabel(scene, "Explanation", object, "", Style::BodyFont, Style::SmallSize - 6.0f, Style::TextDim,
-                       {textWidth, 80.0f}, {textX - 60.0f, -35.0f}, TextAlignH::Left),
+                       {textWidth, 80.0f}, {textX, -35.0f}, TextAlignH::Left),
              entry.explanation);
     Button* select = MakeButton(scene, name + "_SelectButton", object, "powerup_select", Style::PrimaryButton,
                                 {RowSize.x * 0.5f - SelectSize.x * 0.5f - 24.0f, 0.0f}, SelectSize);
@@ -291,14 +295,14 @@ void BuildFullPanel(Scene& scene, GameObject* canvas, UIController& ui) {
 // ---- The daily prize ------------------------------------------------------------------------
 
 PowerUpPanelItem* MakePrizeEntry(Scene& scene, GameObject* window, const TypeEntry& entry) {
-    GameObject* object =
-        ObjectOf(MakeRect(scene, std::string("PrizePowerUpPanel_") + entry.name, window, {600.0f, 480.0f}, {0.0f, 70.0f}));
-    const Vector2 iconAt{0.0f, 50.0f};
+    GameObject* object = ObjectOf(
+        MakeRect(scene, std::string("PrizePowerUpPanel_") + entry.name, window, {600.0f, 480.0f}, {0.0f, 70.0f}));
+    const Vector2 iconAt{0.0f, 20.0f};
     MakeIconDisc(scene, object, PrizeIconSize + 60.0f, iconAt, entry.type);
     MakeIcon(scene, "Icon", object, PrizeIconSize, iconAt, entry.type);
     PowerUpBurst* burst = MakeBurst(scene, object, iconAt, 240.0f, entry.type);
     Localize(MakeLabel(scene, "Name", object, "", Style::HeadingFont, Style::HeadingSize * 0.8f,
-                       PowerUpIcons::TypeColor(entry.type), {600.0f, 110.0f}, {0.0f, -200.0f}),
+                       PowerUpIcons::TypeColor(entry.type), {600.0f, 110.0f}, {0.0f, -215.0f}),
              entry.nameCode);
     // The prize shows no count: it is one power-up.
     return AddItem(object, entry.type, nullptr, burst, PrizeBurstParticles);
@@ -348,15 +352,15 @@ void BuildSlotFace(Scene& scene, GameObject* overlay, const char* name, int32_t 
     icon->raycastTarget = false;
     ObjectOf(icon)->SetActive(false);
     // A plus sign while the slot is empty.
-    Image* plus = MakeShape(scene, "AddIcon", face, {80.0f, 16.0f}, {0.0f, 0.0f}, Style::Cyan);
-    MakeShape(scene, "Bar", ObjectOf(plus), {16.0f, 80.0f}, {0.0f, 0.0f}, Style::Cyan)->raycastTarget = false;
+    Image* plus = MakeShape(scene, "AddIcon", face, {64.0f, 14.0f}, {0.0f, 0.0f}, Style::Cyan);
+    MakeShape(scene, "Bar", ObjectOf(plus), {14.0f, 64.0f}, {0.0f, 0.0f}, Style::Cyan)->raycastTarget = false;
     plus->raycastTarget = false;
-    Image* badge = MakeShape(scene, "PowerUpBadge", face, {CountBadgeSize + 6.0f, CountBadgeSize + 6.0f},
+    Image* badge = MakeShape(scene, "PowerUpBadge", face, {SlotBadgeSize, SlotBadgeSize},
                              {SlotSize * 0.36f, SlotSize * 0.36f}, Style::Gold);
     badge->raycastTarget = false;
     ObjectOf(badge)->SetActive(false);
-    MakeLabel(scene, "PowerUpQuantityText", ObjectOf(badge), "0", Style::HeadingFont, CountTextSize, Style::ButtonText,
-              {CountBadgeSize, CountBadgeSize});
+    MakeLabel(scene, "PowerUpQuantityText", ObjectOf(badge), "0", Style::HeadingFont, SlotCountSize, Style::ButtonText,
+              {SlotBadgeSize, SlotBadgeSize});
     Button* swap = MakeRoundButton(scene, std::string(name) + "_SwapButton", face, Style::Magenta,
                                    {-SlotSize * 0.40f, -SlotSize * 0.36f}, {0.5f, 0.5f}, SwapButtonSize);
     Image* swapIcon = ObjectOf(MakeRect(scene, "Icon", ObjectOf(swap), {SwapButtonSize * 0.6f, SwapButtonSize * 0.6f}))
