@@ -1,8 +1,13 @@
 #include "game/player/PowerUpSlot.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "engine/physics/PointerEvents.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/frame/GameEvents.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"
@@ -12,9 +17,47 @@
 
 namespace quill {
 
+namespace {
+
+const PowerUpPanelLinks* Links() {
+    return PowerUpsController::Instance ? &PowerUpsController::Instance->Panels : nullptr;
+}
+
+bool IsSelectPowerUpPanelOpen() {
+    const PowerUpPanelLinks* links = Links();
+    return links && links->IsSelectPowerUpPanelOpen && links->IsSelectPowerUpPanelOpen();
+}
+
+void CloseSelectPowerUpPanel() {
+    if (const PowerUpPanelLinks* links = Links(); links && links->CloseSelectPowerUpPanel)
+        links->CloseSelectPowerUpPanel();
+}
+
+void SetShown(Component* widget, bool shown) {
+    if (widget)
+        widget->GetGameObject().SetActive(shown);
+}
+
+// A press this frame: the first finger touching down, else the mouse button going down.
+bool PressBeganThisFrame() {
+    if (Input::touchCount() > 0 && Input::touches().front().phase == TouchPhase::Began)
+        return true;
+    return Input::GetPointerDown();
+}
+
+} // namespace
+
 void PowerUpSlot::OnEnable() {
     Listen(ShapeRefereeEvents::onLevelShapeSuccess, &PowerUpSlot::OnLevelShapeSuccess);
     Listen(PowerUp::onPowerUpUsed, &PowerUpSlot::OnPowerUpUsed);
+    if (SlotButton)
+        SlotButton->SetActive(true);
+    ShowFace();
+}
+
+void PowerUpSlot::OnDisable() {
+    if (SlotButton)
+        SlotButton->SetActive(false);
 }
 
 void PowerUpSlot::Update() {
@@ -36,6 +79,7 @@ void PowerUpSlot::SetSlot(std::shared_ptr<PowerUp> powerUp, int32_t, float earne
     PowerUpIconShown = true;
     PowerUpIconSprite = earningPowerUp->Sprite();
     PowerUpBadgeShown = true;
+    ShowFace();
     UpdateSlotUI();
 }
 
@@ -45,7 +89,28 @@ void PowerUpSlot::ClearSlot() {
     PowerUpIconSprite.clear();
     AddIconShown = true;
     PowerUpBadgeShown = false;
+    ShowFace();
     UpdateSlotUI();
+}
+
+void PowerUpSlot::ShowFace() {
+    SetShown(PowerUpIcon.Get(), PowerUpIconShown);
+    SetShown(AddIcon.Get(), AddIconShown);
+    SetShown(PowerUpBadge.Get(), PowerUpBadgeShown);
+    if (quill::Image* icon = PowerUpIcon.Get(); icon && earningPowerUp && PowerUpsController::Instance)
+        icon->sprite = PowerUpsController::Instance->IconOf(*earningPowerUp);
+    ShowProgress();
+}
+
+void PowerUpSlot::ShowProgress() {
+    if (quill::Image* fill = Fill.Get())
+        fill->fillAmount = FillAmount;
+    if (quill::Image* freeze = FreezeAIFill.Get()) {
+        freeze->fillAmount = FreezeAIFillAmount;
+        freeze->GetGameObject().SetActive(freezeTimerEnabled);
+    }
+    if (Text* label = PowerUpQuantityLabel.Get())
+        label->SetText(PowerUpQuantityText);
 }
 
 int32_t PowerUpSlot::GetNumPowerUpsAvailable() const {
@@ -57,6 +122,7 @@ int32_t PowerUpSlot::GetNumPowerUpsAvailable() const {
 void PowerUpSlot::UpdateSlotUI() {
     FillAmount = earningPowerUp ? earningPowerUp->EarnedAmount : 0.0f;
     PowerUpQuantityText = std::to_string(GetNumPowerUpsAvailable());
+    ShowProgress();
 }
 
 void PowerUpSlot::OnLevelShapeSuccess(LevelShape*) { CheckEarnPowerUp(); }
@@ -91,12 +157,21 @@ void PowerUpSlot::SlotButtonAction() {
 }
 
 void PowerUpSlot::SwapButtonAction() {
-    // The button click plays here, then the choose-power-up panel closes if it is open or else
-    // opens for this slot (pausing the game and showing DownArrow).
+    PlayButtonClick();
+    if (IsSelectPowerUpPanelOpen()) {
+        CloseSelectPowerUpPanel();
+        return;
+    }
+    // The screens pause the game and show this slot's DownArrow.
+    if (const PowerUpPanelLinks* links = Links(); links && links->OpenSelectPowerUpPanel)
+        links->OpenSelectPowerUpPanel(this);
 }
 
 void PowerUpSlot::MoreButtonAction() {
-    // The choose panel closes here and the full power-up panel opens for this slot, with a click.
+    CloseSelectPowerUpPanel();
+    if (const PowerUpPanelLinks* links = Links(); links && links->OpenPowerUpPanel)
+        links->OpenPowerUpPanel(this);
+    PlayButtonClick();
 }
 
 void PowerUpSlot::OnPowerUpUsed(PowerUp*) { UpdateSlotUI(); }
@@ -112,6 +187,7 @@ void PowerUpSlot::StartFreezeTimer() {
     FreezeAIFillAmount = 1.0f;
     FillAmount = 0.0f;
     freezeTimerEnabled = true;
+    ShowProgress();
     // The freeze-timer sound plays here.
 }
 
@@ -129,12 +205,15 @@ void PowerUpSlot::CheckFreezeTimer() {
         onPowerUpFreezeAITimerComplete.Raise();
         // The freeze bell sound plays here.
     }
+    ShowProgress();
 }
 
 void PowerUpSlot::CloseSelectPowerUpPanelOutsideClick() {
-    // Closes the choose-power-up panel on a press (first touch began, else the primary mouse
-    // button went down) that is not over an interface element. The panel comes with the menus;
-    // until then it is never open and there is nothing to close.
+    // The choose panel's overlay lets presses through, so a press beside the panel lands on no
+    // interface element; a press on the panel, its items or a slot is the widgets' to handle.
+    if (!PressBeganThisFrame() || PointerOverInterface::IsPointerOverInterface() || !IsSelectPowerUpPanelOpen())
+        return;
+    CloseSelectPowerUpPanel();
 }
 
 } // namespace quill

@@ -3,12 +3,13 @@
 // completed shape advances its earning progress toward one more. A used FreezeAI counts down
 // here, only while the game is playing.
 //
-// The images and texts are kept as plain values (shown flags, fill amounts, the count text) until
-// the interface widgets exist to draw them.
+// The slot's face is kept as plain values (shown flags, fill amounts, the count text), which the
+// slot copies onto its widgets in the gameplay overlay when the scene has given it some.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "game/player/PowerUp.h"
 
 #include <cstdint>
@@ -18,8 +19,10 @@
 namespace quill {
 
 class GameObject;
+class Image;
 class LevelShape;
 class ParticleSystem;
+class Text;
 
 class PowerUpSlot : public Component {
 public:
@@ -37,7 +40,15 @@ public:
     std::string PowerUpQuantityText = "0";
     /// Remaining freeze time, 1 = full, 0 = over.
     float FreezeAIFillAmount = 0.0f;
-    // Set in the scene.
+    // Set in the scene: the widgets showing the face above (each may be empty).
+    /// The slot's button in the overlay; shown while the slot is switched on.
+    GameObject* SlotButton = nullptr;
+    Ref<quill::Image> PowerUpIcon;
+    Ref<quill::Image> AddIcon;
+    Ref<quill::Image> Fill;
+    Ref<quill::Image> PowerUpBadge;
+    Ref<Text> PowerUpQuantityLabel;
+    Ref<quill::Image> FreezeAIFill;
     GameObject* DownArrow = nullptr;
     ParticleSystem* EarnedPowerUpEffect = nullptr;
     int32_t numEarnedEffectParticlesToEmit = 3;
@@ -72,12 +83,19 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    /// Copies the shown flags and the icon onto the widgets.
+    void ShowFace();
+    /// Copies the fills and the count onto the widgets.
+    void ShowProgress();
     void OnLevelShapeSuccess(LevelShape* levelShape);
     void OnPowerUpUsed(PowerUp* powerUp);
     static float FreezeDuration();
+    /// The effects controller's button click.
+    void PlayButtonClick() {}
 
     std::shared_ptr<PowerUp> earningPowerUp;
     bool freezeTimerEnabled = false;

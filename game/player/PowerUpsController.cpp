@@ -3,9 +3,11 @@
 #include "engine/core/ActionRegistry.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/services/RemoteSettings.h"
+#include "engine/ui/Image.h"
 #include "game/frame/GameEvents.h"
 #include "game/frame/GameManager.h"
 #include "game/persistence/SavedGameController.h"
@@ -16,6 +18,38 @@
 #include <memory>
 
 namespace quill {
+
+void PowerUpsController::Awake() {
+    // The slots' buttons run these by name, with the slot's number (1 or 2); the More button of
+    // the choose panel acts on the slot the panel is open for when no number is given.
+    auto bind = [this](const char* operation, void (PowerUpSlot::*action)()) {
+        ActionRegistry::Bind(this, std::string("PowerUpSlot.") + operation,
+                             [this, action, operation](std::optional<int32_t> slotNumber) {
+                                 PowerUpSlot* slot = slotNumber            ? SlotNumbered(*slotNumber)
+                                                     : Panels.SelectedSlot ? Panels.SelectedSlot()
+                                                                           : nullptr;
+                                 if (!slot) {
+                                     Log::Warning(std::string("PowerUpSlot.") + operation + ": no slot " +
+                                                  (slotNumber ? std::to_string(*slotNumber) : "selected"));
+                                     return;
+                                 }
+                                 (slot->*action)();
+                             });
+    };
+    bind("SlotButtonAction", &PowerUpSlot::SlotButtonAction);
+    bind("SwapButtonAction", &PowerUpSlot::SwapButtonAction);
+    bind("MoreButtonAction", &PowerUpSlot::MoreButtonAction);
+    // Not on a button: lets scripts put a prize of a given type on offer, for a look at its panel.
+    ActionRegistry::Bind(this, "PowerUpsController.OfferDailyPowerUp", [](std::optional<int32_t> type) {
+        if (!type || !PowerUp::IsKnownType(*type)) {
+            Log::Warning("PowerUpsController.OfferDailyPowerUp: " + (type ? std::to_string(*type) : std::string("no")) +
+                         " power-up type; nothing is offered");
+            return;
+        }
+        Instance->RedeemedPowerUpPrize = PowerUp(static_cast<PowerUpTypeEnum>(*type));
+        ActionRegistry::Run("UIController.OpenPrizePowerUpPanel");
+    });
+}
 
 void PowerUpsController::OnEnable() {
     Listen(Player::onSavedDataLoaded, &PowerUpsController::OnSavedDataLoaded);
@@ -94,11 +128,26 @@ void PowerUpsController::OnSavedDataLoaded() {
     CheckEarnedDailyPowerUp();
 }
 
-void PowerUpsController::OnPowerUpUsed(PowerUp*) {
-    if (!UsePowerUpBadgeTemplate)
+Sprite PowerUpsController::IconOf(const PowerUp& powerUp) const {
+    return LoadSprite ? LoadSprite(powerUp.Sprite()) : Sprite{};
+}
+
+PowerUpSlot* PowerUpsController::SlotNumbered(int32_t slotNumber) const {
+    return slotNumber == 1 ? SlotOne : slotNumber == 2 ? SlotTwo : nullptr;
+}
+
+void PowerUpsController::OnPowerUpUsed(PowerUp* powerUp) {
+    if (!UsePowerUpBadgeTemplate || !powerUp)
         return;
-    GetScene().Instantiate(UsePowerUpBadgeTemplate, ContainerObject);
-    // The badge's action badge shows the used power-up's Sprite once badges exist.
+    GameObject* badge = GetScene().Instantiate(UsePowerUpBadgeTemplate, ContainerObject);
+    // The badge's picture is its first image (its ActionBadge's Image, a screen class this folder
+    // does not see).
+    quill::Image* icon = badge ? badge->GetComponentInChildren<quill::Image>() : nullptr;
+    if (Sprite sprite = IconOf(*powerUp); icon && sprite.texture) {
+        icon->sprite = std::move(sprite);
+        icon->color = Color::White();
+        icon->cornerRadius = 0.0f;
+    }
 }
 
 void PowerUpsController::OnStartNewGame(int32_t) {
@@ -128,7 +177,7 @@ std::shared_ptr<PowerUp> SavedPowerUps::InSlot(int32_t slotNumber) {
     PowerUpsController* controller = PowerUpsController::Instance;
     if (!controller)
         return nullptr;
-    PowerUpSlot* slot = slotNumber == 1 ? controller->SlotOne : slotNumber == 2 ? controller->SlotTwo : nullptr;
+    PowerUpSlot* slot = controller->SlotNumbered(slotNumber);
     return slot ? slot->GetPowerUpInSlot() : nullptr;
 }
 

@@ -4,15 +4,29 @@
 
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/ui/Sprite.h"
 #include "game/player/PowerUp.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace quill {
 
 class GameObject;
 class PowerUpSlot;
+
+/// How the slots reach the power-up panels of the screens, which sit above the player: the scene
+/// links them. An empty link does nothing (and answers "closed", "none").
+struct PowerUpPanelLinks {
+    std::function<bool()> IsSelectPowerUpPanelOpen;
+    std::function<void(PowerUpSlot*)> OpenSelectPowerUpPanel;
+    std::function<void()> CloseSelectPowerUpPanel;
+    std::function<void(PowerUpSlot*)> OpenPowerUpPanel;
+    /// The slot the open panel was opened for.
+    std::function<PowerUpSlot*()> SelectedSlot;
+};
 
 class PowerUpsController : public SingleInstance<PowerUpsController> {
 public:
@@ -31,6 +45,10 @@ public:
     /// interface widgets exist.
     ObjectTemplate UsePowerUpBadgeTemplate;
     GameObject* ContainerObject = nullptr;
+    PowerUpPanelLinks Panels;
+    /// Loads a power-up's icon by its resource path (PowerUp::Sprite); an empty sprite for a path
+    /// it does not know. Set by the scene, which paints the icons.
+    std::function<Sprite(const std::string& path)> LoadSprite;
 
     float earningMultiplier = DefaultEarningMultiplier;
     float powerUpEarnRateSlowAI = DefaultEarnRateSlowAI;
@@ -59,10 +77,16 @@ public:
     /// The prize's video was watched: one power-up of the prize type is added to the inventory.
     void RedeemedDailyPowerUp();
     void RejectedDailyPowerUp() { RedeemedPowerUpPrize.reset(); }
+    /// The icon of `powerUp`'s type; empty without a loader.
+    Sprite IconOf(const PowerUp& powerUp) const;
+    /// Slot 1 or 2; null for any other number.
+    PowerUpSlot* SlotNumbered(int32_t slotNumber) const;
+
     /// The prize type for a draw from 1 to 99: up to 60 SlowAI, 61..90 SimplifyShape, else FreezeAI.
     static PowerUpTypeEnum DailyPrizeForDraw(int32_t draw);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
 
 private:

@@ -21,6 +21,7 @@
 #include "game/scene/BadgeTemplates.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/scene/MeterTemplates.h"
+#include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/screens/UIController.h"
 #include "game/services/AdvertisingController.h"
@@ -76,8 +77,6 @@ void AddLevelController(Scene& scene, GameObject* parent, Camera* camera) {
 PowerUpSlot* AddPowerUpSlot(Scene& scene, GameObject* parent, const char* name) {
     GameObject* object = scene.CreateObject(name, parent);
     auto* slot = object->AddComponent<PowerUpSlot>();
-    slot->DownArrow = scene.CreateObject("DownArrow", object);
-    slot->DownArrow->SetActive(false);
     slot->EarnedPowerUpEffect = scene.CreateObject("EarnedPowerUpEffect", object)->AddComponent<ParticleSystem>();
     return slot;
 }
@@ -105,6 +104,7 @@ void LinkScreens(Scene& scene, GameObject* root) {
     // which is hidden while a level loads.
     MeterTemplates::BuildInto(scene, scene.FindObject("LevelMeterPanel"), scene.FindObject("BossLevelMeterPanel"),
                               scene.FindObject("LevelNumberPanel"), root);
+    PowerUpTemplates::Link(scene);
     if (UIController* ui = UIController::Instance) {
         ui->ShowLifeBadgeAction = [&scene](int32_t lives) {
             GameObject* badge = BadgeTemplates::SpawnBadge(scene, BadgeTemplates::VideoRewardLifeBadgeTemplate(),

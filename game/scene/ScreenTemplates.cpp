@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/config/ScreenText.h"
 #include "game/scene/HelpTemplates.h"
+#include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/UiKit.h"
 #include "game/screens/UIController.h"
@@ -383,37 +384,6 @@ void BuildSelectLevelPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     ui.SelectLevelPanel = panel;
 }
 
-void BuildPowerUpPanels(Scene& scene, GameObject* canvas, UIController& ui) {
-    GameObject* overlay = MakePanelRoot(scene, "PowerUpOverlay", canvas, true);
-    // The choose panel sits low, over the slots it was opened from.
-    GameObject* choose = MakePanelRoot(scene, "SelectPowerUpPanel", canvas, false);
-    GameObject* window = MakeShell(scene, choose, {860.0f, 600.0f}, {0.0f, -520.0f}, "powerup_header",
-                                   "SelectPowerUp_CloseButton", "CloseSelectPowerUpPanel", "SelectPowerUpItems");
-    Button* help = MakeRoundButton(scene, "HelpButton", window, Style::Gold, {-430.0f + 88.0f, 300.0f - 88.0f},
-                                   {0.5f, 0.5f}, CloseButtonSize);
-    MakeLabel(scene, "Label", ObjectOf(help), "?", Style::HeadingFont, 64.0f, Style::Gold,
-              {CloseButtonSize, CloseButtonSize});
-    RunOnClick(help, Ui("OpenHelpPanel"));
-    GameObject* more = MakePanelRoot(scene, "PowerUpPanel", canvas, true);
-    GameObject* moreWindow = MakeShell(scene, more, {900.0f, 1300.0f}, {}, "powerup_header", "PowerUp_CloseButton",
-                                       "PowerUpExitButtonAction", "PowerUpItems");
-    MakeActionButton(scene, "PowerUp_WatchButton", moreWindow, "common_watchvideo", Style::PrimaryButton,
-                     {0.0f, -650.0f + 150.0f}, Ui("PowerUp_WatchRewardedVideoAction"));
-    ui.PowerUpOverlay = overlay;
-    ui.SelectPowerUpPanel = choose;
-    ui.HelpButton = ObjectOf(help);
-    ui.PowerUpPanel = more;
-}
-
-void BuildPrizePanel(Scene& scene, GameObject* canvas, UIController& ui) {
-    GameObject* panel = MakePanelRoot(scene, "PrizePowerUpPanel", canvas, true);
-    GameObject* window = MakeShell(scene, panel, {860.0f, 1000.0f}, {}, "dailyprize_header", "Prize_CloseButton",
-                                   "DailyPowerUp_ExitButtonAction", "PrizePowerUpItem");
-    MakeActionButton(scene, "Prize_RedeemButton", window, "dailyprize_redeem", Style::Gold, {0.0f, -500.0f + 150.0f},
-                     Ui("RedeemPowerUpPrizeButtonAction"));
-    ui.PrizePowerUpPanel = panel;
-}
-
 // ---- Story --------------------------------------------------------------------------------
 
 GameObject* BuildStoryPanel(Scene& scene, GameObject* canvas, const char* name, const char* storyCode,
@@ -532,12 +502,11 @@ UIController* Build(Scene& scene, GameObject* parent) {
     // The level banner plays here when a level starts; the meters fill it.
     ObjectOf(MakeRect(scene, "LevelNumberPanel", canvas, LevelNumberPanelSize, LevelNumberPanelPosition))
         ->SetActive(false);
-    BuildPowerUpPanels(scene, canvas, *ui);
+    PowerUpTemplates::Build(scene, canvas, *ui);
     BuildSettingsPanel(scene, canvas, *ui);
     BuildSelectLevelPanel(scene, canvas, *ui);
     BuildGameOverPanel(scene, canvas, *ui);
     BuildLivesOffers(scene, canvas, *ui);
-    BuildPrizePanel(scene, canvas, *ui);
     BuildDifficultyPanel(scene, canvas, *ui);
     ui->GameIntroPanel = BuildStoryPanel(scene, canvas, "GameIntroPanel", "intro_story", "intro_start",
                                          "LevelController.GameIntroButtonAction", ui->GameIntroPanel_Text);
@@ -545,6 +514,9 @@ UIController* Build(Scene& scene, GameObject* parent) {
                                           Ui("GameEndingPanelButtonAction"), ui->GameEndingPanel_Text);
     // The help panel opens over the choose-power-up panel.
     HelpTemplates::Build(scene, canvas, parent);
+    // The full power-up panel shows the help's power-up pages too.
+    if (GameObject* pages = scene.FindObject("PowerUpPanel_Pages"))
+        HelpTemplates::BuildPowerUpPages(scene, pages);
     BuildConfirmationPanel(scene, canvas, *ui);
     // The house videos' clip covers everything, dialogs included.
     BuildRewardedVideoPanel(scene, canvas, parent, *ui);

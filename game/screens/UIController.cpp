@@ -517,8 +517,10 @@ void UIController::OpenSelectPowerUpPanel(PowerUpSlot* slot) {
 }
 
 void UIController::CloseSelectPowerUpPanel() {
+    // The slot's own arrow: a name search finds only the first of the two slots' arrows.
+    if (SelectedSlot)
+        SetVisible(SelectedSlot->DownArrow, false);
     SelectedSlot = nullptr;
-    // Whichever slot it was opened for: every slot's arrow goes.
     if (GameObject* arrow = GetScene().FindObject("DownArrow"))
         arrow->SetActive(false);
     Hide(SelectPowerUpPanel);
