@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/config/ScreenText.h"
 #include "game/scene/ScreenStyle.h"
+#include "game/scene/SelectLevelTemplates.h"
 #include "game/scene/UiKit.h"
 #include "game/screens/UIController.h"
 
@@ -369,13 +370,6 @@ GameObject* MakeShell(Scene& scene, GameObject* panel, Vector2 size, Vector2 pos
     return window;
 }
 
-void BuildSelectLevelPanel(Scene& scene, GameObject* canvas, UIController& ui) {
-    GameObject* panel = MakePanelRoot(scene, "SelectLevelPanel", canvas, true);
-    MakeShell(scene, panel, {920.0f, 1500.0f}, {}, "settings_selectlevel", "SelectLevel_CloseButton",
-              "SelectLevelExitButtonAction", "SelectLevelItems");
-    ui.SelectLevelPanel = panel;
-}
-
 void BuildPowerUpPanels(Scene& scene, GameObject* canvas, UIController& ui) {
     GameObject* overlay = MakePanelRoot(scene, "PowerUpOverlay", canvas, true);
     // The choose panel sits low, over the slots it was opened from.
@@ -516,6 +510,15 @@ void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* paren
 
 } // namespace
 
+GameObject* MakeClosableWindow(Scene& scene, GameObject* canvas, const char* panelName, Vector2 size, Vector2 position,
+                               const char* headerCode, const char* closeName, const char* closeAction) {
+    GameObject* panel = MakePanelRoot(scene, panelName, canvas, true);
+    GameObject* window = ObjectOf(MakePanel(scene, "Window", panel, size, position));
+    MakeHeader(scene, window, size, headerCode);
+    MakeCloseButton(scene, closeName, window, size, closeAction);
+    return window;
+}
+
 UIController* Build(Scene& scene, GameObject* parent) {
     auto* ui = scene.CreateObject("UIController", parent)->AddComponent<UIController>();
     GameObject* canvas = ObjectOf(MakeCanvas(scene, "Screens", parent));
@@ -527,7 +530,7 @@ UIController* Build(Scene& scene, GameObject* parent) {
         ->SetActive(false);
     BuildPowerUpPanels(scene, canvas, *ui);
     BuildSettingsPanel(scene, canvas, *ui);
-    BuildSelectLevelPanel(scene, canvas, *ui);
+    SelectLevelTemplates::BuildSelectLevelPanel(scene, canvas, *ui);
     BuildGameOverPanel(scene, canvas, *ui);
     BuildLivesOffers(scene, canvas, *ui);
     BuildPrizePanel(scene, canvas, *ui);
