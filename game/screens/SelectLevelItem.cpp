@@ -115,6 +115,8 @@ void SelectLevelItem::DrawShape() {
         DrawPreview(pointsCount);
     if (Polyline* line = ShapeLineRenderer.Get()) {
         line->SetPoints(previewPoints);
+        // Three corners or more read as a shape when closed; two are a line either way.
+        line->closed = previewPoints.size() >= 3;
         line->color = previewColor;
         line->glowColor = Color{previewColor.r, previewColor.g, previewColor.b, line->glowColor.a};
     }
