@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/HorizontalScrollbar.h"
 #include "engine/ui/ScrollArea.h"
 
 namespace quill {
@@ -83,7 +84,7 @@ const RectTransform::Parts& RectTransform::GetParts() const {
             parts.graphics.push_back(graphic);
         else if (auto* group = dynamic_cast<CanvasGroup*>(raw))
             parts.groups.push_back(group);
-        else if (dynamic_cast<ScrollArea*>(raw))
+        else if (dynamic_cast<ScrollArea*>(raw) || dynamic_cast<HorizontalScrollbar*>(raw))
             parts.clips = true;
     }
     return parts;

@@ -65,7 +65,7 @@ public:
         Canvas* canvas = nullptr;
         std::vector<Graphic*> graphics;
         std::vector<CanvasGroup*> groups;
-        /// A scroll area clips the children.
+        /// A scroll area or a horizontal scroll view clips the children.
         bool clips = false;
     };
     const Parts& GetParts() const;

@@ -36,9 +36,10 @@ void Slider::SetNormalizedValue(float fraction) { SetValue(Math::Lerp(minValue, 
 
 void Slider::UpdateVisuals() {
     // Anchors are set only when they differ, so a resting slider costs its layout nothing.
-    const float fraction = NormalizedValue();
-    if (RectTransform* fill = fillRect.Get(); fill && fill->AnchorMax().x != fraction)
-        fill->SetAnchors({0.0f, 0.0f}, {fraction, 1.0f});
+    const float fraction = rightToLeft ? 1.0f - NormalizedValue() : NormalizedValue();
+    const Vector2 fillMin(rightToLeft ? fraction : 0.0f, 0.0f), fillMax(rightToLeft ? 1.0f : fraction, 1.0f);
+    if (RectTransform* fill = fillRect.Get(); fill && (fill->AnchorMin() != fillMin || fill->AnchorMax() != fillMax))
+        fill->SetAnchors(fillMin, fillMax);
     if (RectTransform* handle = handleRect.Get();
         handle && (handle->AnchorMin().x != fraction || handle->AnchorMax().x != fraction))
         handle->SetAnchors({fraction, handle->AnchorMin().y}, {fraction, handle->AnchorMax().y});
@@ -50,7 +51,8 @@ void Slider::SetFromPointer(const Vector2& screenPoint) {
         return;
     const UiRect& track = rect->GetRect();
     const Vector2 point = rect->ScreenToLayout(screenPoint);
-    SetNormalizedValue(track.size.x > 0.0f ? (point.x - track.min.x) / track.size.x : 0.0f);
+    const float fromLeft = track.size.x > 0.0f ? (point.x - track.min.x) / track.size.x : 0.0f;
+    SetNormalizedValue(rightToLeft ? 1.0f - fromLeft : fromLeft);
 }
 
 bool Slider::OnUiPress(const UiPointerEvent& event) {

@@ -1,9 +1,8 @@
 // Slider: a horizontal value between minValue and maxValue, set by pressing or dragging anywhere
-// on the slider's rect (left end: minValue). Its fill rect's right anchor and its handle's anchors
-// follow the value, so both are laid out as children spanning the slider. onValueChanged hears
-// every change (from the pointer or from SetValue); when a press of the slider is released,
-// onEndDrag and every IEndDragHandler on the slider's object hear it (a volume slider plays its
-// sample then).
+// on the slider's rect (left end: minValue; the right end when right to left). Its fill rect's right anchor and its
+// handle's anchors follow the value, so both are laid out as children spanning the slider. onValueChanged hears every
+// change (from the pointer or from SetValue); when a press of the slider is released, onEndDrag and every
+// IEndDragHandler on the slider's object hear it (a volume slider plays its sample then).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,7 +21,9 @@ public:
     /// Values snap to whole numbers.
     bool wholeNumbers = false;
     bool interactable = true;
-    /// Stretched from the slider's left edge to the value (anchorMax.x follows it).
+    /// The minimum sits at the right end (right-to-left languages read a track from the right).
+    bool rightToLeft = false;
+    /// Stretched from the slider's minimum end to the value (the anchor on the value's side follows it).
     Ref<RectTransform> fillRect;
     /// Anchored at the value (both anchors' x follow it).
     Ref<RectTransform> handleRect;

@@ -132,7 +132,16 @@ void LocalizationController::LoadLocalizedStrings() {
         return;
     localizedStrings.clear();
     localizationFile = nullptr;
+    loadedLanguage.clear();
     Log::Error(std::string(LogPrefix) + "no usable language file; texts show their codes");
+}
+
+bool LocalizationController::IsRightToLeftLanguage(std::string_view language) {
+    // The device-language names of the scripts written right to left.
+    for (std::string_view name : {"Arabic", "Hebrew", "Persian", "Urdu"})
+        if (language == name)
+            return true;
+    return false;
 }
 
 bool LocalizationController::TryLoadLanguage(std::string_view language) {
@@ -155,6 +164,7 @@ bool LocalizationController::TryLoadLanguage(std::string_view language) {
     }
     localizedStrings = std::move(*strings);
     localizationFile = std::move(text);
+    loadedLanguage = std::string(language);
     return true;
 }
 

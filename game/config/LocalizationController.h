@@ -41,6 +41,12 @@ public:
     Dictionary localizedStrings;
     /// The language file that was loaded; null when none was usable.
     std::shared_ptr<const std::string> localizationFile;
+    /// The language whose file was loaded ("English"); empty when none was usable.
+    std::string loadedLanguage;
+
+    /// The loaded language is written right to left (tracks and rows then start at the right).
+    bool IsRightToLeft() const { return IsRightToLeftLanguage(loadedLanguage); }
+    static bool IsRightToLeftLanguage(std::string_view language);
 
     /// The text for `code`, or `code` itself when no string has that code.
     std::string Get(std::string_view code) const;

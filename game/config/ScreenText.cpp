@@ -12,4 +12,9 @@ std::string Get(std::string_view code) {
 
 std::string Upper(std::string_view code) { return UpperCaseUtf8(Get(code)); }
 
+bool IsRightToLeft() {
+    LocalizationController* localization = LocalizationController::Instance;
+    return localization && localization->IsRightToLeft();
+}
+
 } // namespace quill::ScreenText

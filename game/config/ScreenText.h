@@ -11,5 +11,7 @@ namespace quill::ScreenText {
 std::string Get(std::string_view code);
 /// The same in upper case (locale-independent), as the panels show their texts.
 std::string Upper(std::string_view code);
+/// The player's language is written right to left.
+bool IsRightToLeft();
 
 } // namespace quill::ScreenText

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/config/ScreenText.h"
+#include "game/scene/HelpTemplates.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/SelectLevelTemplates.h"
 #include "game/scene/UiKit.h"
@@ -38,9 +39,14 @@ constexpr float ButtonStep = Style::ButtonHeight + 34.0f;
 constexpr float TitleY = 520.0f;
 constexpr float TitleSize = 210.0f;
 constexpr Vector2 DialogSize{860.0f, 1000.0f};
+// Just tall enough for its three buttons, and below the title so that the game's name still shows.
+constexpr Vector2 DifficultySize{860.0f, 860.0f};
+constexpr Vector2 DifficultyPosition{0.0f, -160.0f};
+constexpr float DifficultyFirstButtonFromTop = 320.0f;
 constexpr Vector2 SettingsSize{900.0f, 1600.0f};
 constexpr Vector2 ConfirmationSize{860.0f, 640.0f};
-constexpr Vector2 StorySize{940.0f, 1400.0f};
+// Room for six lines of the longest translation of either story, and its button.
+constexpr Vector2 StorySize{940.0f, 1000.0f};
 constexpr float HeaderInset = 120.0f;
 constexpr float CloseButtonSize = 104.0f;
 constexpr float SliderWidth = 700.0f;
@@ -150,8 +156,8 @@ void BuildMainMenu(Scene& scene, GameObject* canvas, UIController& ui) {
 
 void BuildDifficultyPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     GameObject* panel = MakePanelRoot(scene, "DifficultyPanel", canvas, true);
-    GameObject* window = ObjectOf(Opaque(MakePanel(scene, "Window", panel, DialogSize)));
-    MakeHeader(scene, window, DialogSize, "difficulty_header");
+    GameObject* window = ObjectOf(Opaque(MakePanel(scene, "Window", panel, DifficultySize, DifficultyPosition)));
+    MakeHeader(scene, window, DifficultySize, "difficulty_header");
     struct Choice {
         const char* name;
         const char* code;
@@ -161,11 +167,12 @@ void BuildDifficultyPanel(Scene& scene, GameObject* canvas, UIController& ui) {
                               {"Difficulty_NormalButton", "difficulty_normal", Style::Cyan},
                               {"Difficulty_HardButton", "difficulty_hard", Style::Magenta}};
     for (int32_t i = 0; i < 3; ++i) {
-        Button* button = MakeButton(scene, choices[i].name, window, choices[i].code, choices[i].color,
-                                    {0.0f, 180.0f - ButtonStep * static_cast<float>(i)});
+        Button* button = MakeButton(
+            scene, choices[i].name, window, choices[i].code, choices[i].color,
+            {0.0f, DifficultySize.y * 0.5f - DifficultyFirstButtonFromTop - ButtonStep * static_cast<float>(i)});
         RunOnClick(button, Ui("ChooseDifficultyButtonAction"), i);
     }
-    MakeCloseButton(scene, "Difficulty_ExitButton", window, DialogSize, "DifficultyExitButtonAction");
+    MakeCloseButton(scene, "Difficulty_ExitButton", window, DifficultySize, "DifficultyExitButtonAction");
     ui.DifficultyPanel = panel;
 }
 
@@ -539,6 +546,8 @@ UIController* Build(Scene& scene, GameObject* parent) {
                                          "LevelController.GameIntroButtonAction", ui->GameIntroPanel_Text);
     ui->GameEndingPanel = BuildStoryPanel(scene, canvas, "GameEndingPanel", "ending_story", "common_mainmenu",
                                           Ui("GameEndingPanelButtonAction"), ui->GameEndingPanel_Text);
+    // The help panel opens over the choose-power-up panel.
+    HelpTemplates::Build(scene, canvas, parent);
     BuildConfirmationPanel(scene, canvas, *ui);
     // The house videos' clip covers everything, dialogs included.
     BuildRewardedVideoPanel(scene, canvas, parent, *ui);

@@ -22,6 +22,7 @@
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
 #include "game/screens/AnimatedTyping.h"
+#include "game/screens/HelpController.h"
 #include "game/services/AdvertisingController.h"
 
 #include <cmath>
@@ -342,10 +343,15 @@ void UIController::SetSFXVolumeLevel(float level) {
 }
 
 void UIController::RefreshVolumeSliders() {
-    if (MusicVolumeSlider)
+    const bool rightToLeft = ScreenText::IsRightToLeft();
+    if (MusicVolumeSlider) {
+        MusicVolumeSlider->rightToLeft = rightToLeft;
         MusicVolumeSlider->SetValueWithoutNotify(SliderForVolumeLevel(musicVolumeLevel));
-    if (SFXVolumeSlider)
+    }
+    if (SFXVolumeSlider) {
+        SFXVolumeSlider->rightToLeft = rightToLeft;
         SFXVolumeSlider->SetValueWithoutNotify(SliderForVolumeLevel(sfxVolumeLevel));
+    }
 }
 
 // ---- Confirmation -------------------------------------------------------------------------
@@ -553,6 +559,23 @@ void UIController::OpenHelpPanel() {
     Report("powerup_needhelp_open");
 }
 
+bool UIController::IsHelpPanelOpen() const {
+    return HelpController::Instance && HelpController::Instance->IsHelpPanelOpen();
+}
+
+void UIController::ShowHelpPanel() {
+    if (HelpController::Instance)
+        HelpController::Instance->ShowHelpPanel();
+}
+
+void UIController::BackInHelpPanel() {
+    HelpController& help = *HelpController::Instance;
+    if (help.BackButton && help.BackButton->ActiveInHierarchy())
+        help.BackButtonAction();
+    else
+        help.HideHelpPanel();
+}
+
 void UIController::OpenPrizePowerUpPanel() {
     Show(PrizePowerUpPanel);
     PlayAddedPowerUpSound();
@@ -702,7 +725,12 @@ void UIController::OnBack() {
 }
 
 bool UIController::CloseTopPanel() {
-    // Topmost first: what shows over other panels closes before them.
+    // Topmost first: what shows over other panels closes before them. The help panel sits over
+    // the choose panel it was opened from.
+    if (IsHelpPanelOpen()) {
+        BackInHelpPanel();
+        return true;
+    }
     const std::pair<GameObject*, void (UIController::*)()> closers[] = {
         {ConfirmationPanel, &UIController::ConfirmationCloseButtonAction},
         {GameOverBuyLivesPanel, &UIController::GameOverBuyLivesExitButtonAction},

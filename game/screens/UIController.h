@@ -213,10 +213,11 @@ private:
     void StartMusicIfNotPlaying() {}
     /// Hides the sun, the terrain and the sky's horizon behind the main menu.
     void HideWorldBehindMenu() {}
-    /// The help panel's IsHelpPanelOpen.
-    bool IsHelpPanelOpen() const { return false; }
-    /// The help panel's ShowHelpPanel.
-    void ShowHelpPanel() {}
+    /// The help controller's IsHelpPanelOpen and ShowHelpPanel.
+    bool IsHelpPanelOpen() const;
+    void ShowHelpPanel();
+    /// The back key in the help panel: a topic goes back to the grid, the grid closes the panel.
+    void BackInHelpPanel();
     /// The review controller: level-based review requests allowed, then its CanRequestReview check.
     void RunReviewCheck() {}
     /// The leaderboard controller's HasAuthenticated: nobody is signed in yet.

@@ -71,6 +71,17 @@ TEST(SliderTest, ADragMovesTheValueFillAndHandleAndItsEndIsToldOnce) {
     EXPECT_EQ(rig.endDrags->ends, 3);
 }
 
+TEST(SliderTest, RightToLeftTheMinimumIsAtTheRightAndTheFillGrowsFromThere) {
+    SliderRig rig;
+    rig.slider->rightToLeft = true;
+    rig.Drag(rig.At(0.9f), rig.At(0.3f));
+    EXPECT_NEAR(rig.slider->Value(), 0.7f, 1e-3f);
+    rig.fixture.Step();
+    EXPECT_NEAR(rig.fill->AnchorMin().x, 0.3f, 1e-3f);
+    EXPECT_EQ(rig.fill->AnchorMax().x, 1.0f);
+    EXPECT_NEAR(rig.handle->ScreenRect().Center().x, rig.At(0.3f).x, 0.5f);
+}
+
 TEST(SliderTest, ValuesSetFromCodeAreClampedSnappedAndNotifiedOnlyWhenTheyChange) {
     SliderRig rig;
     rig.slider->minValue = 1.0f;

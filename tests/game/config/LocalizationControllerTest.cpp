@@ -106,6 +106,22 @@ TEST_F(LocalizationControllerTest, TheDeviceLanguageChoosesTheFileAndEnglishStan
     }
 }
 
+TEST_F(LocalizationControllerTest, TheDirectionIsTheLoadedLanguagesNotTheDevices) {
+    for (bool arabicFile : {true, false}) {
+        SCOPED_TRACE(arabicFile ? "Arabic file" : "no Arabic file: English");
+        std::filesystem::remove_all(resources.Path() / "Localization");
+        Resources::SetRoot(resources.Path());
+        WriteLanguage("English", EnglishFile);
+        if (arabicFile)
+            WriteLanguage("Arabic", R"({"greeting": "\u0645\u0631\u062d\u0628\u0627"})");
+        DeviceLanguage::SetOverride(Device(SystemLanguage::Arabic, "ar-EG"));
+        SceneFixture fixture;
+        LocalizationController& controller = AddController(fixture);
+        EXPECT_EQ(controller.loadedLanguage, arabicFile ? "Arabic" : "English");
+        EXPECT_EQ(controller.IsRightToLeft(), arabicFile);
+    }
+}
+
 TEST_F(LocalizationControllerTest, CodesThatNoStringHasComeBackUnchanged) {
     WriteLanguage("English", EnglishFile);
     DeviceLanguage::SetOverride(Device(SystemLanguage::English));
