@@ -62,4 +62,10 @@ struct EdgeEvents {
     static inline Event<LevelShape*> onShapeExit{"onShapeExit"};
 };
 
+/// SelectLevelItem's (game/screens): a jump to a level chosen on level select, raised once its
+/// load has started. Heard by the sun, the terrain and the analytics.
+struct SelectLevelItemEvents {
+    static inline Event<int32_t> onTeleportToLevel{"onTeleportToLevel"};
+};
+
 } // namespace quill

@@ -58,6 +58,11 @@ int32_t LevelController::GetNumMaxPointsForLevelID(int32_t levelID) const {
 }
 
 void LevelController::UnloadCurrentLevel() {
+    // A level unloaded within its first quarter second is never announced: two loads in a row (a
+    // new game started on level select, then that level's load) announce the second level once.
+    if (playingLevel)
+        StopSequence(playingLevel);
+    playingLevel = 0;
     onLevelUnloaded.Raise(CurrentLevel);
     if (CurrentLevelObject)
         GetScene().Destroy(CurrentLevelObject);
@@ -107,7 +112,7 @@ void LevelController::CreateLevel(int32_t levelID) {
     CurrentLevel->ChaserAIConfig = chaserAIConfigs ? chaserAIConfigs->GetChaserAIConfigForLevelID(levelID) : nullptr;
     if (!CurrentLevel->LevelConfig)
         Log::Error("Level " + std::to_string(levelID) + " has no row in the level table");
-    StartSequence(PlayCurrentLevel());
+    playingLevel = StartSequence(PlayCurrentLevel());
 }
 
 Sequence LevelController::PlayCurrentLevel() {

@@ -69,6 +69,9 @@ private:
     void ShowRandomUpsellPanel(int32_t levelID, const std::function<void()>& continuation);
     void OpenGameIntroPanel();
     size_t NumLevelRows() const { return levelConfigs ? levelConfigs->Configs.size() : 0; }
+
+    /// The PlayCurrentLevel of the level created last, until it ends or the level is unloaded.
+    SequenceHandle playingLevel = 0;
 };
 
 } // namespace quill

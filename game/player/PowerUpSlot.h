@@ -42,7 +42,7 @@ public:
     float FreezeAIFillAmount = 0.0f;
     // Set in the scene: the widgets showing the face above (each may be empty).
     /// The slot's button in the overlay; shown while the slot is switched on.
-    GameObject* SlotButton = nullptr;
+    Ref<GameObject> SlotButton;
     Ref<quill::Image> PowerUpIcon;
     Ref<quill::Image> AddIcon;
     Ref<quill::Image> Fill;

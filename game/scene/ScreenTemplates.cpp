@@ -19,6 +19,7 @@
 #include "game/scene/HelpTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenStyle.h"
+#include "game/scene/SelectLevelTemplates.h"
 #include "game/scene/UiKit.h"
 #include "game/screens/UIController.h"
 
@@ -365,25 +366,6 @@ void BuildLivesOffers(Scene& scene, GameObject* canvas, UIController& ui) {
         ui.UpsellRewardedAdLivesButtonAmountText);
 }
 
-// ---- Level select, power-ups, the daily prize ---------------------------------------------
-
-// A panel shell: a window with a header, a close button and an empty, named place for its items.
-GameObject* MakeShell(Scene& scene, GameObject* panel, Vector2 size, Vector2 position, const char* header,
-                      const char* closeName, const char* closeAction, const char* itemsName) {
-    GameObject* window = ObjectOf(MakePanel(scene, "Window", panel, size, position));
-    MakeHeader(scene, window, size, header);
-    MakeCloseButton(scene, closeName, window, size, closeAction);
-    MakeRect(scene, itemsName, window, {size.x - 100.0f, size.y - 2.0f * HeaderInset - 180.0f}, {0.0f, -40.0f});
-    return window;
-}
-
-void BuildSelectLevelPanel(Scene& scene, GameObject* canvas, UIController& ui) {
-    GameObject* panel = MakePanelRoot(scene, "SelectLevelPanel", canvas, true);
-    MakeShell(scene, panel, {920.0f, 1500.0f}, {}, "settings_selectlevel", "SelectLevel_CloseButton",
-              "SelectLevelExitButtonAction", "SelectLevelItems");
-    ui.SelectLevelPanel = panel;
-}
-
 // ---- Story --------------------------------------------------------------------------------
 
 GameObject* BuildStoryPanel(Scene& scene, GameObject* canvas, const char* name, const char* storyCode,
@@ -493,6 +475,15 @@ void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* paren
 
 } // namespace
 
+GameObject* MakeClosableWindow(Scene& scene, GameObject* canvas, const char* panelName, Vector2 size, Vector2 position,
+                               const char* headerCode, const char* closeName, const char* closeAction) {
+    GameObject* panel = MakePanelRoot(scene, panelName, canvas, true);
+    GameObject* window = ObjectOf(MakePanel(scene, "Window", panel, size, position));
+    MakeHeader(scene, window, size, headerCode);
+    MakeCloseButton(scene, closeName, window, size, closeAction);
+    return window;
+}
+
 UIController* Build(Scene& scene, GameObject* parent) {
     auto* ui = scene.CreateObject("UIController", parent)->AddComponent<UIController>();
     GameObject* canvas = ObjectOf(MakeCanvas(scene, "Screens", parent));
@@ -504,7 +495,7 @@ UIController* Build(Scene& scene, GameObject* parent) {
         ->SetActive(false);
     PowerUpTemplates::Build(scene, canvas, *ui);
     BuildSettingsPanel(scene, canvas, *ui);
-    BuildSelectLevelPanel(scene, canvas, *ui);
+    SelectLevelTemplates::BuildSelectLevelPanel(scene, canvas, *ui);
     BuildGameOverPanel(scene, canvas, *ui);
     BuildLivesOffers(scene, canvas, *ui);
     BuildDifficultyPanel(scene, canvas, *ui);

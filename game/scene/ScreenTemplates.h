@@ -4,6 +4,8 @@
 // the very same thing. Panels other than the main menu start hidden.
 #pragma once
 
+#include "engine/math/Math.h"
+
 namespace quill {
 
 class GameObject;
@@ -14,6 +16,13 @@ namespace ScreenTemplates {
 
 /// Builds the screens' canvas (named "Screens") and the "UIController" object under `parent`.
 UIController* Build(Scene& scene, GameObject* parent);
+
+/// For panels built in their own files: a hidden panel root named `panelName` over a dim under
+/// `canvas`, holding a glass window of `size` at `position` with the header for `headerCode` and
+/// a round close button `closeName` running the UIController operation `closeAction`. Returns the
+/// window (its parent is the panel root).
+GameObject* MakeClosableWindow(Scene& scene, GameObject* canvas, const char* panelName, Vector2 size, Vector2 position,
+                               const char* headerCode, const char* closeName, const char* closeAction);
 
 } // namespace ScreenTemplates
 } // namespace quill
