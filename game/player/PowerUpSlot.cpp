@@ -1,5 +1,6 @@
 #include "game/player/PowerUpSlot.h"
 
+#include "engine/core/ActionRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/render/ParticleSystem.h"
@@ -78,7 +79,8 @@ void PowerUpSlot::CheckEarnPowerUp() {
 }
 
 void PowerUpSlot::SlotButtonAction() {
-    // The power-up tutorial's arrow is hidden here.
+    // The tutorials sit above the player: their arrow at the slots goes by its action's name.
+    ActionRegistry::Run("TutorialController.HidePowerUpTutorialArrow");
     if (GetNumPowerUpsAvailable() <= 0) {
         SwapButtonAction();
         return;

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/config/ScreenText.h"
 #include "game/scene/ScreenStyle.h"
+#include "game/scene/TutorialTemplates.h"
 #include "game/scene/UiKit.h"
 #include "game/screens/UIController.h"
 
@@ -532,6 +533,7 @@ UIController* Build(Scene& scene, GameObject* parent) {
     ObjectOf(MakeRect(scene, "LevelNumberPanel", canvas, LevelNumberPanelSize, LevelNumberPanelPosition))
         ->SetActive(false);
     BuildPowerUpPanels(scene, canvas, *ui);
+    TutorialTemplates::Build(scene, canvas, ui->GameplayPanel, parent);
     BuildSettingsPanel(scene, canvas, *ui);
     BuildSelectLevelPanel(scene, canvas, *ui);
     BuildGameOverPanel(scene, canvas, *ui);

@@ -22,6 +22,7 @@
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
 #include "game/screens/AnimatedTyping.h"
+#include "game/screens/TutorialController.h"
 #include "game/services/AdvertisingController.h"
 
 #include <cmath>
@@ -551,6 +552,25 @@ void UIController::PowerUp_WatchRewardedVideoAction() {
 void UIController::OpenTutorialPanel() {
     ShowPowerUpTutorial();
     MarkPowerUpTutorialSeen();
+}
+
+void UIController::ShowPowerUpTutorial() {
+    if (TutorialController* tutorials = TutorialController::Instance)
+        tutorials->ShowPowerUpTutorialPanel();
+}
+
+void UIController::HidePowerUpTutorial() {
+    if (TutorialController* tutorials = TutorialController::Instance)
+        tutorials->HidePowerUpTutorialPanel();
+}
+
+bool UIController::HasSeenPowerUps() const {
+    return TutorialController::Instance && TutorialController::Instance->HasSeenPowerUps;
+}
+
+void UIController::MarkPowerUpTutorialSeen() {
+    if (TutorialController* tutorials = TutorialController::Instance)
+        tutorials->HasSeenPowerUps = true;
 }
 
 void UIController::OpenHelpPanel() {
