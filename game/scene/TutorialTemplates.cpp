@@ -32,7 +32,7 @@ using namespace UiKit;
 constexpr Vector2 WindowSize{860.0f, 1040.0f};
 // The first shape's panel sits low and dims little: the shape and its arrow stay in view above.
 constexpr Vector2 FirstShapeWindowSize{900.0f, 640.0f};
-constexpr Vector2 FirstShapeWindowPosition{0.0f, -560.0f};
+constexpr Vector2 FirstShapeWindowPosition{0.0f, -440.0f};
 constexpr float FirstShapeDimOpacity = 0.35f;
 constexpr float HeaderInset = 110.0f;
 constexpr Vector2 PictureSize{560.0f, 300.0f};
@@ -78,8 +78,7 @@ Polyline* MakeLine(Scene& scene, const char* name, GameObject* parent, std::init
     return line;
 }
 
-void MakeDot(Scene& scene, const char* name, GameObject* parent, Vector2 position, Color color,
-             float size = DotSize) {
+void MakeDot(Scene& scene, const char* name, GameObject* parent, Vector2 position, Color color, float size = DotSize) {
     Image* dot = MakeShape(scene, name, parent, {size, size}, position, color);
     dot->glowSize = 30.0f;
     dot->glowColor = Faded(color, 0.7f);
@@ -123,15 +122,22 @@ void DrawSlots(Scene& scene, GameObject* picture) {
 // A big many-cornered boss shape.
 void DrawBoss(Scene& scene, GameObject* picture) {
     MakeLine(scene, "Boss", picture,
-             {{0, 140}, {60, 50}, {170, 60}, {100, -20}, {150, -130}, {0, -70}, {-150, -130}, {-100, -20},
-              {-170, 60}, {-60, 50}},
+             {{0, 140},
+              {60, 50},
+              {170, 60},
+              {100, -20},
+              {150, -130},
+              {0, -70},
+              {-150, -130},
+              {-100, -20},
+              {-170, 60},
+              {-60, 50}},
              Style::Orange, true);
 }
 
 // The boss and the small shapes of its round.
 void DrawBossRound(Scene& scene, GameObject* picture) {
-    MakeLine(scene, "Boss", picture, {{-60, 120}, {40, 40}, {-20, -120}, {-160, -60}, {-190, 60}}, Style::Orange,
-             true);
+    MakeLine(scene, "Boss", picture, {{-60, 120}, {40, 40}, {-20, -120}, {-160, -60}, {-190, 60}}, Style::Orange, true);
     MakeLine(scene, "Underling", picture, {{90, 110}, {220, 110}}, Style::Magenta);
     MakeLine(scene, "Underling", picture, {{100, -20}, {230, 10}, {170, -110}}, Style::Magenta);
 }
@@ -220,8 +226,8 @@ GameObject* BuildLivesPanel(Scene& scene, GameObject* canvas, Text*& livesText) 
         MakeTutorialPanel(scene, canvas, "LivesTutorialPanel", "tutorial_lives_header", "tutorial_lives_body");
     GameObject* picture = MakePicture(scene, parts.window);
     MakeHeart(scene, picture, 220.0f, {-90.0f, 0.0f}, Style::Red);
-    livesText = MakeLabel(scene, "LivesText", picture, "3", Style::HeadingFont, 180.0f, Style::Text,
-                          {220.0f, 220.0f}, {130.0f, 0.0f});
+    livesText = MakeLabel(scene, "LivesText", picture, "3", Style::HeadingFont, 180.0f, Style::Text, {220.0f, 220.0f},
+                          {130.0f, 0.0f});
     MakeButtons(scene, parts, WindowSize,
                 {{"LivesTutorialPanel_BuyLivesButton", "tutorial_lives_getmore", Style::Gold, "OpenBuyLivesAction"},
                  {"LivesTutorialPanel_ExitButton", "common_ok", Style::PrimaryButton, "HideLivesTutorialPanel"}});
@@ -251,8 +257,8 @@ GameObject* MakeArrow(Scene& scene, GameObject* parent) {
     arrow->speed = ArrowSpeed;
     // The shaft runs from the arrow's far end to the head's base.
     const float shaftLength = ArrowSize.x - ArrowTipGap - ArrowHeadLength * 0.6f;
-    RectTransform* shaft = MakeRect(scene, "ArrowSlider", object, {shaftLength, ArrowShaftHeight},
-                                    {0.0f, 0.0f}, {0.0f, 0.5f});
+    RectTransform* shaft =
+        MakeRect(scene, "ArrowSlider", object, {shaftLength, ArrowShaftHeight}, {0.0f, 0.0f}, {0.0f, 0.5f});
     auto* slider = ObjectOf(shaft)->AddComponent<Slider>();
     slider->interactable = false;
     RectTransform* fill = RectTransform::Create(scene, "Fill", ObjectOf(shaft));
@@ -269,8 +275,9 @@ GameObject* MakeArrow(Scene& scene, GameObject* parent) {
     RectTransform* head = MakeRect(scene, "ArrowHead", object, {ArrowHeadLength * 2.0f, ArrowSize.y},
                                    {-ArrowTipGap - ArrowHeadLength, 0.0f}, {1.0f, 0.5f});
     auto* chevron = ObjectOf(head)->AddComponent<Polyline>();
-    const std::vector<Vector2> points{
-        {-ArrowHeadLength * 0.4f, ArrowHeadLength}, {ArrowHeadLength, 0.0f}, {-ArrowHeadLength * 0.4f, -ArrowHeadLength}};
+    const std::vector<Vector2> points{{-ArrowHeadLength * 0.4f, ArrowHeadLength},
+                                      {ArrowHeadLength, 0.0f},
+                                      {-ArrowHeadLength * 0.4f, -ArrowHeadLength}};
     chevron->SetPoints(points);
     chevron->width = ArrowShaftHeight;
     chevron->color = Style::Gold;
@@ -281,8 +288,8 @@ GameObject* MakeArrow(Scene& scene, GameObject* parent) {
 }
 
 GameObject* BuildSlotArrow(Scene& scene, GameObject* gameplayPanel) {
-    GameObject* arrow =
-        ObjectOf(MakeRect(scene, "PowerUpTutorialArrow", gameplayPanel, SlotArrowSize, SlotArrowPosition, {0.5f, 0.0f}));
+    GameObject* arrow = ObjectOf(
+        MakeRect(scene, "PowerUpTutorialArrow", gameplayPanel, SlotArrowSize, SlotArrowPosition, {0.5f, 0.0f}));
     Localize(MakeLabel(scene, "Label", arrow, "", Style::HeadingFont, Style::ButtonTextSize, Style::Gold,
                        {SlotArrowSize.x, 100.0f}, {0.0f, 70.0f}),
              "powerup_header");
@@ -316,10 +323,10 @@ TutorialController* Build(Scene& scene, GameObject* canvas, GameObject* gameplay
         BuildSimplePanel(scene, canvas, "AIWonTutorialPanel", "tutorial_aiwon_header", "tutorial_aiwon_body",
                          DrawChaserWon, "AIWonTutorialExitButtonAction");
     tutorials->LivesTutorialPanel = BuildLivesPanel(scene, canvas, tutorials->LivesText);
-    tutorials->EarnedFirstPowerUpPanel = BuildAnnouncement(
-        scene, canvas, "EarnedFirstPowerUpPanel", "tutorial_firstpowerup_header", "tutorial_firstpowerup_body",
-        DrawSlots, "tutorial_firstpowerup_show", "EarnedFirstPowerUpConfirmButtonAction",
-        "EarnedFirstTutorialExitButtonAction");
+    tutorials->EarnedFirstPowerUpPanel =
+        BuildAnnouncement(scene, canvas, "EarnedFirstPowerUpPanel", "tutorial_firstpowerup_header",
+                          "tutorial_firstpowerup_body", DrawSlots, "tutorial_firstpowerup_show",
+                          "EarnedFirstPowerUpConfirmButtonAction", "EarnedFirstTutorialExitButtonAction");
     tutorials->PowerUpTutorialPanel = BuildSimplePanel(scene, canvas, "PowerUpTutorialPanel", "powerup_header",
                                                        "tutorial_powerups_body", DrawSlots, "HidePowerUpTutorialPanel");
     tutorials->FirstBossEncounterPanel = BuildAnnouncement(

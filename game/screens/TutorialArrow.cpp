@@ -59,6 +59,7 @@ void TutorialArrow::Place() {
     const Vector3 screen = camera->WorldToScreenPoint(targetPoint);
     const UiRect& area = container->GetRect();
     const Vector2 point = container->ScreenToLayout({screen.x, screen.y}) - area.min;
+    pointsLow = point.y < area.size.y * 0.5f;
     // From the wider side: a start point on the left half gets an arrow from its right.
     if (const bool left = point.x < area.size.x * 0.5f; left != pointsLeft) {
         pointsLeft = left;

@@ -32,6 +32,8 @@ public:
     const Vector3& TargetPoint() const { return targetPoint; }
     /// The arrow comes from the right of its point (it points left).
     bool PointsLeft() const { return pointsLeft; }
+    /// Its point lies in the lower half of the screen (as last placed).
+    bool PointsInLowerHalf() const { return pointsLow; }
 
 protected:
     void Start() override;
@@ -48,6 +50,7 @@ private:
     Vector3 targetPoint{0.0f, 0.0f, 0.0f};
     bool hasTarget = false;
     bool pointsLeft = false;
+    bool pointsLow = false;
 };
 
 } // namespace quill

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/RemoteSettings.h"
 #include "engine/ui/PanelAnimator.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/LifeForgiveness.h"
@@ -21,6 +22,7 @@
 #include "game/shapes/ProceduralShapeCreator.h"
 #include "game/tracing/Waypoint.h"
 
+#include <cmath>
 #include <string>
 
 namespace quill {
@@ -238,8 +240,20 @@ void TutorialController::ShowLivesTutorialPanel() {
 void TutorialController::OpenFirstShapePanel() {
     if (!CanShowTutorials() || hasSeenFirstShapeTutorial)
         return;
+    KeepStartPointInView();
     OpenPausing(FirstShapePanel);
     hasSeenFirstShapeTutorial = true;
+}
+
+void TutorialController::KeepStartPointInView() {
+    const auto* arrow = arrowObject ? arrowObject->GetComponent<TutorialArrow>() : nullptr;
+    GameObject* window = FirstShapePanel ? FirstShapePanel->FindChild("Window") : nullptr;
+    auto* rect = window ? window->GetComponent<RectTransform>() : nullptr;
+    if (!arrow || !rect)
+        return;
+    const Vector2 position = rect->AnchoredPosition();
+    const float away = arrow->PointsInLowerHalf() ? std::abs(position.y) : -std::abs(position.y);
+    rect->SetAnchoredPosition({position.x, away});
 }
 
 // ---- The start-point arrow ----------------------------------------------------------------

@@ -126,6 +126,8 @@ private:
     /// Hides `panel` and resumes play, with a click.
     void ClosePlaying(GameObject* panel);
     void RestartFailedShape();
+    /// Moves the first shape's window to the half of the screen away from the start point.
+    void KeepStartPointInView();
 
     // Seams to the parts of the game that come later.
     /// The effects controller's button click.

@@ -2,6 +2,7 @@
 // further: the first shape's panel and its arrow on the start point, the forgiven first chaser
 // win and the shape it brings back, the lives panel once, the filled and closed shapes' limits,
 // the gated panels of a player who has completed level 1 or 5, and the remote limits.
+#include "game/screens/TutorialController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,7 +18,6 @@
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
 #include "game/screens/TutorialArrow.h"
-#include "game/screens/TutorialController.h"
 #include "game/screens/UIController.h"
 #include "game/tracing/Waypoint.h"
 #include "support/EventRecorder.h"
@@ -64,14 +64,15 @@ struct TutorialGame {
     EventRecorder events;
 
     /// A new launch of a player who has completed `completed`.
-    explicit TutorialGame(const char* type = "o", std::initializer_list<int32_t> completed = {},
-                          std::string extra = "")
+    explicit TutorialGame(const char* type = "o", std::initializer_list<int32_t> completed = {}, std::string extra = "")
         : game(WithTutorials(type, std::move(extra)), 1, PlayedBefore(folder, completed)) {}
 
     TutorialController& Tutorials() { return *TutorialController::Instance; }
     bool Showing(GameObject* panel) { return UIController::IsShowing(panel); }
     State GameState() { return GameManager::Instance->GameState; }
-    void Press(const char* operation) { ASSERT_TRUE(ActionRegistry::Run(std::string("TutorialController.") + operation)); }
+    void Press(const char* operation) {
+        ASSERT_TRUE(ActionRegistry::Run(std::string("TutorialController.") + operation));
+    }
 
     LevelShape* Start(int levelID) {
         game.StartNewGame(levelID);
@@ -111,7 +112,8 @@ TEST(TutorialControllerTest, TheFirstShapeOfLevelOneShowsItsPanelAndAnArrowOnThe
     quadrant->UnloadCurrentLevelShape();
     EXPECT_EQ(tutorials.arrowObject, nullptr);
     quadrant->LoadLevelShapeWithLevelShapeID(1, 3, LevelShapeTypeEnum::Open, LevelShapeClassEnum::Standard);
-    ASSERT_TRUE(t.game.StepUntil([&] { return quadrant->CurrentLevelShape && !quadrant->CurrentLevelShape->Waypoints.empty(); }));
+    ASSERT_TRUE(t.game.StepUntil(
+        [&] { return quadrant->CurrentLevelShape && !quadrant->CurrentLevelShape->Waypoints.empty(); }));
     EXPECT_EQ(tutorials.arrowObject, nullptr);
     EXPECT_FALSE(t.Showing(tutorials.FirstShapePanel));
     EXPECT_EQ(t.GameState(), State::Playing);
@@ -190,7 +192,8 @@ TEST(TutorialControllerTest, EitherPanelRestartsTheFailedShapeOrElseTheWholeLeve
         t.Press("FirstShapePanelExitButtonAction");
         LevelQuadrant* quadrant = shape->CurrentLevelQuadrant;
         const bool aiWon = std::string(exit).starts_with("AIWon");
-        ShapeReferee::onLevelShapeFailed.Raise(shape, aiWon ? LevelFailureReason::AIWon : LevelFailureReason::ShapeExit);
+        ShapeReferee::onLevelShapeFailed.Raise(shape,
+                                               aiWon ? LevelFailureReason::AIWon : LevelFailureReason::ShapeExit);
         EXPECT_TRUE(t.Showing(aiWon ? t.Tutorials().AIWonTutorialPanel : t.Tutorials().ShapeExitTutorialPanel)) << exit;
         t.Press(exit);
         EXPECT_NE(quadrant->CurrentLevelShape, shape) << exit;
@@ -296,8 +299,7 @@ TEST(TutorialControllerTest, FilledAndClosedShapePanelsShowOncePerLaunchBelowThe
         bool shows;
     };
     const Case cases[] = {
-        {"f", {}, true}, {"f", {21}, false}, {"f", {31}, true},
-        {"c", {}, true}, {"c", {31}, false}, {"c", {21}, true},
+        {"f", {}, true}, {"f", {21}, false}, {"f", {31}, true}, {"c", {}, true}, {"c", {31}, false}, {"c", {21}, true},
     };
     for (const Case& c : cases) {
         const std::string name = std::string(c.type) + " after " + std::to_string(c.completed.size()) + " levels";
@@ -328,8 +330,9 @@ TEST(TutorialControllerTest, RemoteLimitsReplaceTheBuiltInOnesUnlessOutOfRange) 
     const Case cases[] = {{"2", 2, false}, {"0", 0, false}, {"-1", 5, true}, {"2000000000", 5, true}};
     for (const Case& c : cases) {
         LogCapture log;
-        const std::string extra = std::string(R"("Level_ShowTutorialsLimit": )") + c.value +
-                                  R"(, "Level_ShowFilledShapeTutorialLimit": 3, "Level_ShowClosedShapeTutorialLimit": 4)";
+        const std::string extra =
+            std::string(R"("Level_ShowTutorialsLimit": )") + c.value +
+            R"(, "Level_ShowFilledShapeTutorialLimit": 3, "Level_ShowClosedShapeTutorialLimit": 4)";
         TutorialGame t("o", {}, extra);
         EXPECT_EQ(t.Tutorials().showTutorialsLimit, c.expected) << c.value;
         EXPECT_EQ(t.Tutorials().showFilledShapeLimit, 3) << c.value;
