@@ -33,6 +33,8 @@ void AutoplayDriver::Update() {
     GameManager* manager = GameManager::Instance;
     if (!bot || !manager || manager->GameState == GameManager::GameStateEnum::NotReady)
         return;
+    if (menuStep == MenuStep::Done && tutorials.Step(GetScene(), bot->Finger))
+        return;
     // A tap is a press in one frame and a release in the next.
     if (menuStep != MenuStep::Done && bot->Finger.IsPressed()) {
         bot->Finger.Release();

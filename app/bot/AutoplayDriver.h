@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/bot/Bot.h"
+#include "app/bot/TutorialDismisser.h"
 #include "engine/core/Component.h"
 #include "game/frame/GameManager.h"
 #include "game/levels/ShapeReferee.h"
@@ -82,6 +83,7 @@ private:
     int32_t tableLevels = 0; // rows of the level table, known once the table's last level is cleared
     MenuStep menuStep = MenuStep::MainMenu;
     Bot* bot = nullptr;
+    TutorialDismisser tutorials;
     bool finished = false;
 };
 

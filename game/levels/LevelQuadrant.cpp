@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/LifeForgiveness.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelReferee.h"
@@ -161,6 +162,9 @@ void LevelQuadrant::OnLevelShapeFailed(LevelShape* levelShape, LevelFailureReaso
         return;
     // Leaving the outline only resets the player's trace; other quadrants' shapes are not ours.
     if (failureReason != LevelFailureReason::AIWon || levelShape != CurrentLevelShape)
+        return;
+    // A new player's first loss: the tutorial explains it and brings the shape back itself.
+    if (LifeForgiveness::Forgives())
         return;
     Player* player = Player::Instance;
     int32_t livesBefore = player ? player->Lives : 0;

@@ -1,5 +1,6 @@
 #include "game/player/PowerUpSlot.h"
 
+#include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -144,7 +145,8 @@ void PowerUpSlot::CheckEarnPowerUp() {
 }
 
 void PowerUpSlot::SlotButtonAction() {
-    // The power-up tutorial's arrow is hidden here.
+    // The tutorials sit above the player: their arrow at the slots goes by its action's name.
+    ActionRegistry::Run("TutorialController.HidePowerUpTutorialArrow");
     if (GetNumPowerUpsAvailable() <= 0) {
         SwapButtonAction();
         return;

@@ -20,6 +20,7 @@
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/SelectLevelTemplates.h"
+#include "game/scene/TutorialTemplates.h"
 #include "game/scene/UiKit.h"
 #include "game/screens/UIController.h"
 
@@ -494,6 +495,7 @@ UIController* Build(Scene& scene, GameObject* parent) {
     ObjectOf(MakeRect(scene, "LevelNumberPanel", canvas, LevelNumberPanelSize, LevelNumberPanelPosition))
         ->SetActive(false);
     PowerUpTemplates::Build(scene, canvas, *ui);
+    TutorialTemplates::Build(scene, canvas, ui->GameplayPanel, parent);
     BuildSettingsPanel(scene, canvas, *ui);
     SelectLevelTemplates::BuildSelectLevelPanel(scene, canvas, *ui);
     BuildGameOverPanel(scene, canvas, *ui);

@@ -23,6 +23,7 @@
 #include "game/player/PowerUpsController.h"
 #include "game/screens/AnimatedTyping.h"
 #include "game/screens/HelpController.h"
+#include "game/screens/TutorialController.h"
 #include "game/services/AdvertisingController.h"
 
 #include <cmath>
@@ -554,6 +555,26 @@ void UIController::PowerUp_WatchRewardedVideoAction() {
 void UIController::OpenTutorialPanel() {
     ShowPowerUpTutorial();
     MarkPowerUpTutorialSeen();
+}
+
+void UIController::ShowPowerUpTutorial() {
+    // Switched-off tutorials (tests of other screens) show nothing.
+    if (TutorialController* tutorials = TutorialController::Instance; tutorials && tutorials->IsActiveAndEnabled())
+        tutorials->ShowPowerUpTutorialPanel();
+}
+
+void UIController::HidePowerUpTutorial() {
+    if (TutorialController* tutorials = TutorialController::Instance)
+        tutorials->HidePowerUpTutorialPanel();
+}
+
+bool UIController::HasSeenPowerUps() const {
+    return TutorialController::Instance && TutorialController::Instance->HasSeenPowerUps;
+}
+
+void UIController::MarkPowerUpTutorialSeen() {
+    if (TutorialController* tutorials = TutorialController::Instance)
+        tutorials->HasSeenPowerUps = true;
 }
 
 void UIController::OpenHelpPanel() {

@@ -229,10 +229,10 @@ private:
     void ShowAchievements() {}
     /// The tutorials' power-up panel, shown and hidden with the power-up panels, and whether the
     /// player has seen it (the tutorial controller's HasSeenPowerUps).
-    void ShowPowerUpTutorial() {}
-    void HidePowerUpTutorial() {}
-    bool HasSeenPowerUps() const { return false; }
-    void MarkPowerUpTutorialSeen() {}
+    void ShowPowerUpTutorial();
+    void HidePowerUpTutorial();
+    bool HasSeenPowerUps() const;
+    void MarkPowerUpTutorialSeen();
     /// The life badge "+{0}" over the lives (ShowVideoRewardLifeBadge); the scene links the badge.
     void ShowVideoRewardLifeBadge(int32_t lives) {
         if (ShowLifeBadgeAction)

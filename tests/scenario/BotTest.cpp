@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "game/player/Player.h"
 #include "game/scene/ScreenStyle.h"
+#include "game/screens/TutorialController.h"
 #include "support/EventRecorder.h"
 #include "support/GameFixture.h"
 
@@ -37,6 +38,8 @@ uint64_t Fnv1a64(std::string_view text) {
 
 AutoplayRun Autoplay(GameFixture& game, float skill, int levels, int maxFrames, uint32_t botSeed = 7) {
     AutoplayRun run;
+    // A fresh profile, as a new player has: the tutorials show, and the bot taps them away.
+    game.SetTutorialsActive(true);
     GameObject* object = game.Fixture().CreateObject("Autoplay");
     Bot* bot = object->AddComponent<Bot>();
     bot->Settings = BotSettings::ForSkill(skill, botSeed);
@@ -58,6 +61,8 @@ TEST(BotTest, ASkilledBotClearsTheFirstLevel) {
     EXPECT_EQ(run.lines[0].rfind("level 1: ", 0), 0u) << run.lines[0];
     EXPECT_GT(run.driver->Results()[0].shapesCompleted, 0);
     EXPECT_EQ(events.Count("onLevelSuccess"), 1);
+    // It went on past the first shape's panel as a player does.
+    EXPECT_TRUE(TutorialController::Instance->hasSeenFirstShapeTutorial);
 }
 
 TEST(BotTest, ASkilledBotCompletesClosedAndFilledShapesThroughTheirFills) {
@@ -144,7 +149,7 @@ TEST(BotTest, TheSameSeedPlaysTheSameGame) {
 // date. When a change alters gameplay on purpose, update the constant in the same commit, with a
 // message saying why.
 TEST(BotTest, ASeededThreeLevelRunMatchesItsGoldenTrace) {
-    constexpr uint64_t GoldenTraceHash = 0xe8678fded4d99d5full;
+    constexpr uint64_t GoldenTraceHash = 0x21a8c9ae7fd39b60ull;
     GameFixture game(GameSettings{}, 3);
     EventRecorder events;
     AutoplayRun run = Autoplay(game, 1.0f, 3, 60 * 60 * 15, 3);

@@ -5,6 +5,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelQuadrant.h"
 #include "game/levels/LevelShape.h"
+#include "game/screens/TutorialController.h"
 #include "game/screens/UIController.h"
 
 #include <fstream>
@@ -40,6 +41,7 @@ GameFixture::GameFixture(const GameSettings& settings, int seed, std::filesystem
     : folder(std::make_unique<TempFolder>()) {
     fixture = std::make_unique<SceneFixture>(seed, OptionsFor(settings, *folder), std::move(sharedDataDir));
     fixture->BuildGame();
+    SetTutorialsActive(settings.tutorials);
     fixture->StepUntil(
         [] {
             return GameManager::Instance && GameManager::Instance->GameState != GameManager::GameStateEnum::NotReady;
@@ -56,6 +58,11 @@ void GameFixture::StartNewGame(int levelID, GameManager::DifficultyEnum difficul
     // Level 1 waits for the story intro; its button goes on at once.
     if (UIController::Instance && UIController::IsShowing(UIController::Instance->GameIntroPanel))
         LevelController::Instance->GameIntroButtonAction();
+}
+
+void GameFixture::SetTutorialsActive(bool active) {
+    if (TutorialController* tutorials = TutorialController::Instance)
+        tutorials->GetGameObject().SetActive(active);
 }
 
 Level* GameFixture::CurrentLevel() const {

@@ -25,6 +25,9 @@ struct GameSettings {
     std::string chaser;
     /// Further remote settings as JSON members, e.g. R"("Level_MaxBossRounds": 1)".
     std::string extra;
+    /// The tutorials run as for a new player; off, their controller is switched off, so that
+    /// tests of other parts play a fresh profile without panels pausing the game.
+    bool tutorials = false;
 };
 
 class GameFixture {
@@ -47,6 +50,8 @@ public:
     std::vector<LevelShape*> HostedShapes() const;
     /// Steps until a hosted shape has its waypoints (it raised onLevelShapeLoaded).
     LevelShape* StepUntilShapeLoaded(int maxFrames = 1200);
+    /// Switches the tutorials' controller on or off (GameSettings::tutorials at construction).
+    void SetTutorialsActive(bool active);
 
 private:
     std::unique_ptr<TempFolder> folder;
