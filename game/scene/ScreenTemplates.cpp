@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/config/ScreenText.h"
+#include "game/scene/OfferTemplates.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/UiKit.h"
 #include "game/screens/UIController.h"
@@ -531,6 +532,7 @@ UIController* Build(Scene& scene, GameObject* parent) {
     BuildGameOverPanel(scene, canvas, *ui);
     BuildLivesOffers(scene, canvas, *ui);
     BuildPrizePanel(scene, canvas, *ui);
+    OfferTemplates::Build(scene, canvas, parent);
     BuildDifficultyPanel(scene, canvas, *ui);
     ui->GameIntroPanel = BuildStoryPanel(scene, canvas, "GameIntroPanel", "intro_story", "intro_start",
                                          "LevelController.GameIntroButtonAction", ui->GameIntroPanel_Text);

@@ -22,6 +22,7 @@
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
 #include "game/screens/AnimatedTyping.h"
+#include "game/screens/VideoRewardController.h"
 #include "game/services/AdvertisingController.h"
 
 #include <cmath>
@@ -639,6 +640,11 @@ void UIController::ShowRewardedVideo(PlacementEnum placement) {
 int32_t UIController::CurrentLevelNumber() const {
     LevelController* levels = Levels();
     return levels ? levels->currentLevelID : 0;
+}
+
+void UIController::ShowVideoRewardLifeBadge(int32_t lives) {
+    if (VideoRewardController* badges = VideoRewardController::Instance)
+        badges->ShowVideoRewardLifeBadge(lives);
 }
 
 void UIController::GrantVideoLives(bool gameOver, bool upsell) {
