@@ -30,16 +30,16 @@ using namespace UiKit;
 using PowerUpTypeEnum = PowerUp::PowerUpTypeEnum;
 
 // Layout, canvas units from the centre of the safe area (y up). The level-cleared panel sits
-// high, over the level's sky; level 1's sub panel below it.
+// above the sun and level 1's sub panel below it, so the sun's celebration stays in view.
 constexpr Vector2 ClearedSize{860.0f, 560.0f};
-constexpr Vector2 ClearedPosition{0.0f, 360.0f};
+constexpr Vector2 ClearedPosition{0.0f, 500.0f};
 constexpr Vector2 ClearedSubSize{860.0f, 640.0f};
-constexpr Vector2 ClearedSubPosition{0.0f, -300.0f};
+constexpr Vector2 ClearedSubPosition{0.0f, -520.0f};
 // The world shows through while the level is celebrated; the offers dim it as any dialog does.
 constexpr float ClearedDimOpacity = 0.35f;
-constexpr Vector2 EarnRateSize{880.0f, 1240.0f};
+constexpr Vector2 EarnRateSize{880.0f, 1320.0f};
 constexpr Vector2 DoorOfferSize{900.0f, 1300.0f};
-constexpr Vector2 DoorSize{230.0f, 380.0f};
+constexpr Vector2 DoorSize{240.0f, 460.0f};
 constexpr float DoorSpacing = 270.0f;
 constexpr Vector2 PowerUpPopupSize{760.0f, 900.0f};
 constexpr Vector2 LivesPopupSize{760.0f, 800.0f};
@@ -164,12 +164,12 @@ GameObject* BuildEarnRateOffer(Scene& scene, GameObject* canvas) {
     GameObject* panel = MakePanelRoot(scene, name, canvas, 1.0f);
     GameObject* window = MakeWindow(scene, panel, EarnRateSize, {}, Style::Gold);
     MakeHeader(scene, window, EarnRateSize, "upsell_earnrate_header", Style::Gold);
-    MakeMedallion(scene, "Bolt", window, OfferIcons::BoltSprite(), 300.0f, {0.0f, 250.0f}, Style::Gold);
+    MakeMedallion(scene, "Bolt", window, OfferIcons::BoltSprite(), 280.0f, {0.0f, 300.0f}, Style::Gold);
     // What earns faster: each power-up's picture.
     for (size_t i = 0; i < PowerUpLooks.size(); ++i)
         MakePicture(scene, "PowerUp", window, OfferIcons::PowerUpSprite(PowerUpLooks[i].type), 96.0f,
-                    {(static_cast<float>(i) - 1.0f) * 150.0f, 30.0f}, PowerUpLooks[i].color);
-    MakeBody(scene, window, EarnRateSize.x, "upsell_earnrate_body", {0.0f, 200.0f}, {0.0f, -130.0f});
+                    {(static_cast<float>(i) - 1.0f) * 150.0f, 90.0f}, PowerUpLooks[i].color);
+    MakeBody(scene, window, EarnRateSize.x, "upsell_earnrate_body", {0.0f, 200.0f}, {0.0f, -90.0f});
     MakeActionButton(scene, name + "_WatchButton", window, "common_watchvideo", Style::PrimaryButton, {0.0f, -330.0f},
                      Offers("PowerUpEarnRate_WatchRewardedAd"));
     MakeSkipButton(scene, name, window, EarnRateSize);
@@ -179,7 +179,7 @@ GameObject* BuildEarnRateOffer(Scene& scene, GameObject* canvas) {
 // A closed door in `color`: a "?" where the prize hides, a knob, and a play sign for its video.
 void MakeDoor(Scene& scene, GameObject* window, int index, Color color, float x) {
     const std::string name = "UpsellPanel_ChooseDoor_Door" + std::to_string(index + 1);
-    GameObject* door = ObjectOf(MakeRect(scene, name, window, DoorSize, {x, 20.0f}));
+    GameObject* door = ObjectOf(MakeRect(scene, name, window, DoorSize, {x, -40.0f}));
     auto* image = door->AddComponent<Image>();
     image->color = Faded(color, 0.30f);
     image->gradient = true;
@@ -242,9 +242,9 @@ void BuildLivesPopup(Scene& scene, GameObject* canvas, LevelClearedUpsellControl
     GameObject* panel = MakePanelRoot(scene, "UpsellPopup_Lives", canvas, 1.0f);
     GameObject* window = MakeWindow(scene, panel, LivesPopupSize, {}, Style::Red);
     MakeHeader(scene, window, LivesPopupSize, "upsell_popup_lives", Style::Text);
-    MakeHeart(scene, window, 230.0f, {-110.0f, 30.0f}, Style::Red);
+    MakeHeart(scene, window, 230.0f, {-95.0f, 30.0f}, Style::Red);
     offers.PopUp_Lives_AmountText = MakeLabel(scene, "PopUp_Lives_AmountText", window, "+3", Style::HeadingFont, 150.0f,
-                                              Style::Lime, {260.0f, 200.0f}, {130.0f, 30.0f});
+                                              Style::Lime, {260.0f, 200.0f}, {115.0f, 30.0f});
     MakeActionButton(scene, "UpsellPopup_Lives_ContinueButton", window, "common_continue", Style::PrimaryButton,
                      {0.0f, -LivesPopupSize.y * 0.5f + 130.0f}, Offers("CloseUpsellPopUp_Lives"));
     offers.UpsellPopup_Lives = panel;
