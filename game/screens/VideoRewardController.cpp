@@ -12,7 +12,7 @@ GameObject* VideoRewardController::ShowVideoRewardLifeBadge(int32_t numLives) {
     if (!ContainerObject || !VideoRewardLifeBadgeTemplate)
         return nullptr;
     GameObject* badge = GetScene().Instantiate(VideoRewardLifeBadgeTemplate, ContainerObject);
-    if (Text* amount = badge ? badge->GetComponentInChildren<Text>() : nullptr)
+    if (Text* amount = badge ? badge->GetComponentInChildren<Text>(true) : nullptr)
         amount->SetText("+" + std::to_string(numLives));
     return badge;
 }

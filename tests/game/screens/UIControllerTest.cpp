@@ -236,7 +236,8 @@ TEST(UIControllerTest, AfterTheLastLifeRetryOffersAContinueThatAFinishedVideoGra
     // The badge waits under the lives until the overlay is back.
     GameObject* badge = screens.Find("VideoRewardLifeBadge");
     ASSERT_NE(badge, nullptr);
-    EXPECT_EQ(badge->GetComponentInChildren<Text>()->GetText(), "+3");
+    ASSERT_NE(badge->GetComponentInChildren<Text>(true), nullptr);
+    EXPECT_EQ(badge->GetComponentInChildren<Text>(true)->GetText(), "+3");
     EXPECT_FALSE(screens.Showing("GameOverBuyLivesPanel"));
     EXPECT_FALSE(screens.Showing("GameOverPanel"));
     EXPECT_EQ(events.Count("onLevelReloaded"), 1);
