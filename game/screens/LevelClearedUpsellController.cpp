@@ -20,6 +20,11 @@ void SetVisible(GameObject* object, bool visible) {
         object->SetActive(visible);
 }
 
+const AdvertisingController& Ads() {
+    static const AdvertisingController defaults;
+    return AdvertisingController::Instance ? *AdvertisingController::Instance : defaults;
+}
+
 } // namespace
 
 void LevelClearedUpsellController::OnEnable() {
@@ -93,31 +98,27 @@ void LevelClearedUpsellController::PowerUpEarnRate_WatchRewardedAd() {
     if (AdvertisingController* ads = AdvertisingController::Instance)
         ads->ShowUpsellPowerUpEarnRate();
     else
-        Log::Info("No rewarded video to show for " + PlacementId(true));
+        Log::Info("No rewarded video to show for " + EarnRatePlacementId());
 }
 
 void LevelClearedUpsellController::ChooseDoor_WatchRewardedAd() {
     if (AdvertisingController* ads = AdvertisingController::Instance)
         ads->ShowUpsellChooseDoor();
     else
-        Log::Info("No rewarded video to show for " + PlacementId(false));
+        Log::Info("No rewarded video to show for " + ChooseDoorPlacementId());
 }
 
-std::string LevelClearedUpsellController::PlacementId(bool earnRate) {
-    // The advertising controller's fields hold the ids in use (remote values applied); without it,
-    // their initial values.
-    static const AdvertisingController defaults;
-    const AdvertisingController& ads = AdvertisingController::Instance ? *AdvertisingController::Instance : defaults;
-    return earnRate ? ads.UPSELL_POWERUP_EARNRATE : ads.UPSELL_CHOOSE_DOOR;
-}
+std::string LevelClearedUpsellController::EarnRatePlacementId() { return Ads().UPSELL_POWERUP_EARNRATE; }
+
+std::string LevelClearedUpsellController::ChooseDoorPlacementId() { return Ads().UPSELL_CHOOSE_DOOR; }
 
 void LevelClearedUpsellController::OnRewardedVideoComplete(const std::string& placementId) {
-    if (placementId == PlacementId(true)) {
+    if (placementId == EarnRatePlacementId()) {
         if (PowerUpsController* powerUps = PowerUpsController::Instance)
             powerUps->EnableTemporaryEarnRateIncrease();
         ClosePanel();
         Report("Upsell_PowerUpEarnRate_RewardedAd", currentLevelID);
-    } else if (placementId == PlacementId(false)) {
+    } else if (placementId == ChooseDoorPlacementId()) {
         // The offer stays behind the pop-up; closing the pop-up lets the level load.
         AwardRandomPowerUpOrFreeLives();
         Report("Upsell_ChooseDoor_RewardedAd", currentLevelID);

@@ -76,7 +76,9 @@ protected:
 private:
     void BindActions();
     void Bind(const char* operation, void (LevelClearedUpsellController::*action)());
-    static std::string PlacementId(bool earnRate);
+    /// The advertising controller's ids in use (remote values applied); its initial ones without it.
+    static std::string EarnRatePlacementId();
+    static std::string ChooseDoorPlacementId();
 
     // Seams to the parts of the game that come later.
     /// The button-click and added-power-up sounds.
