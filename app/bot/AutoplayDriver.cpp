@@ -12,6 +12,8 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelReferee.h"
 #include "game/player/Player.h"
+#include "game/screens/LevelClearedController.h"
+#include "game/screens/LevelClearedUpsellController.h"
 #include "game/screens/UIController.h"
 
 #include <cstdio>
@@ -42,6 +44,8 @@ void AutoplayDriver::Update() {
     }
     if (menuStep != MenuStep::Done && StepThroughMenus())
         menuStep = MenuStep::Done;
+    else if (menuStep == MenuStep::Done && !finished)
+        StepPastPanels();
     if (ending == Ending::GameOver && !finished && UIController::Instance) {
         const GameObject* panel = UIController::Instance->GameOverPanel;
         const PanelAnimator* animator = panel ? panel->GetComponent<PanelAnimator>() : nullptr;
@@ -130,7 +134,7 @@ void AutoplayDriver::OnLevelSuccess(Level*) {
         return; // OnGameWon quits once the sequence has played
     if (LevelsCleared() >= levelsToPlay)
         Finish();
-    else
+    else if (!LevelClearedController::Instance)
         StartSequence(PressOn());
 }
 
@@ -167,6 +171,45 @@ Sequence AutoplayDriver::PressOn() {
     co_await Wait(continueDelay);
     if (LevelController::Instance)
         LevelController::Instance->LoadNextLevel();
+}
+
+bool AutoplayDriver::StepPastPanels() {
+    if (panelTapped) {
+        // A tap is a press in one frame and a release in the next.
+        bot->Finger.Release();
+        panelTapped = false;
+        return true;
+    }
+    auto [panel, button] = PanelToPass();
+    if (panel != panelSeen) {
+        panelSeen = panel;
+        panelSeenSeconds = 0.0f;
+    }
+    if (!panel)
+        return false;
+    panelSeenSeconds += Time::deltaTime();
+    if (panelSeenSeconds < continueDelay)
+        return false;
+    if (bot->Finger.IsPressed()) {
+        // The panel came up under a tracing finger (the last-life offer): lift it first.
+        bot->Finger.Release();
+        return true;
+    }
+    panelTapped = TapWhenShown(panel->name.c_str(), button.c_str());
+    return panelTapped;
+}
+
+std::pair<GameObject*, std::string> AutoplayDriver::PanelToPass() const {
+    UIController* ui = UIController::Instance;
+    if (ui && UIController::IsShowing(ui->UpsellBuyMoreLivesPanel))
+        return {ui->UpsellBuyMoreLivesPanel, "UpsellBuyLives_CloseButton"};
+    if (LevelClearedUpsellController* offers = LevelClearedUpsellController::Instance)
+        if (GameObject* offer = offers->CurrentUpsellPanel; UIController::IsShowing(offer))
+            return {offer, offer->name + "_SkipButton"};
+    if (LevelClearedController* cleared = LevelClearedController::Instance)
+        if (UIController::IsShowing(cleared->LevelClearedSubPanel))
+            return {cleared->LevelClearedSubPanel, "LevelClearedContinueButton"};
+    return {nullptr, {}};
 }
 
 void AutoplayDriver::Finish() {

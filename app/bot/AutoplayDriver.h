@@ -1,10 +1,11 @@
 // AutoplayDriver: runs a bot through a number of levels from level 1. It starts the new game
 // through the menus as a player does, tapping the buttons it sees on screen with the bot's
-// finger (Play, or Restart over a saved game; the difficulty; the story intro's button), presses
-// on after each cleared level as the level-cleared panel's continue button does, and reports one
-// line per level and a summary. It quits once its levels are cleared, but lets an ending play
-// out first: the game-won sequence after the table's last level (also when asked for more levels
-// than the table has), and after a game over, until the game-over panel has opened.
+// finger (Play, or Restart over a saved game; the difficulty; the story intro's button). Between
+// levels it taps on the same way: level 1's continue button, and the skip button of every offer
+// panel and the close button of the last-life offer (it never watches a video, so a seeded run
+// stays the same). It reports one line per level and a summary. It quits once its levels are cleared, but lets an
+// ending play out first: the game-won sequence after the table's last level (also when asked for more levels than the
+// table has), and after a game over, until the game-over panel has opened.
 #pragma once
 
 #include "app/bot/Bot.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -35,7 +37,7 @@ public:
 
     int levelsToPlay = 1;
     GameManager::DifficultyEnum difficulty = GameManager::DifficultyEnum::Normal;
-    /// Seconds between a cleared level and the load of the next.
+    /// Seconds the bot looks at a panel between levels before it taps on.
     float continueDelay = 1.0f;
     /// Receives each report line; stdout when empty.
     std::function<void(const std::string&)> report;
@@ -67,7 +69,13 @@ private:
     bool GameWonFollows();
     void Finish();
     void Report(const std::string& line) const;
+    /// Without the screens nothing loads the next level: the bot does, as the continue button would.
     Sequence PressOn();
+    /// Taps on past a panel between levels once it has shown for continueDelay; true while it
+    /// has the finger.
+    bool StepPastPanels();
+    /// The panel between levels showing now and the button that goes on from it, if any.
+    std::pair<GameObject*, std::string> PanelToPass() const;
     /// One step of the way through the menus; true once the game is under way.
     bool StepThroughMenus();
     /// Presses the finger on the named widget once it shows, fully shown; it lifts next frame.
@@ -82,6 +90,9 @@ private:
     Ending ending = Ending::None;
     int32_t tableLevels = 0; // rows of the level table, known once the table's last level is cleared
     MenuStep menuStep = MenuStep::MainMenu;
+    GameObject* panelSeen = nullptr; // the panel between levels being looked at
+    float panelSeenSeconds = 0.0f;
+    bool panelTapped = false; // the finger is down on a panel's button
     Bot* bot = nullptr;
     TutorialDismisser tutorials;
     bool finished = false;

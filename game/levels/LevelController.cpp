@@ -85,9 +85,12 @@ Sequence LevelController::LoadLevel(int32_t levelID, bool forceNoGameIntro) {
     co_await NextFrame();
 }
 
-void LevelController::ShowRandomUpsellPanel(int32_t, const std::function<void()>& continuation) {
-    // Until the offer panels exist, every level goes straight on.
-    continuation();
+void LevelController::ShowRandomUpsellPanel(int32_t levelID, std::function<void()> continuation) {
+    // A scene without the screens has no offer to wait for.
+    if (ShowRandomUpsellPanelAction)
+        ShowRandomUpsellPanelAction(levelID, std::move(continuation));
+    else
+        continuation();
 }
 
 void LevelController::OpenGameIntroPanel() {

@@ -34,6 +34,9 @@ public:
     /// scene links them). Without an opener the intro counts as dismissed at once.
     std::function<void()> OpenGameIntroPanelAction;
     std::function<void()> CloseGameIntroPanelAction;
+    /// The offer shown before a level (levelID, the step that creates the level): the scene links
+    /// the offers' controller. Without it every level is created at once.
+    std::function<void(int32_t, std::function<void()>)> ShowRandomUpsellPanelAction;
 
     GameObject* CurrentLevelObject = nullptr;
     Level* CurrentLevel = nullptr;
@@ -66,7 +69,7 @@ private:
     void OnLevelFailed(Level* level, LevelFailureReason failureReason);
 
     void CreateLevel(int32_t levelID);
-    void ShowRandomUpsellPanel(int32_t levelID, const std::function<void()>& continuation);
+    void ShowRandomUpsellPanel(int32_t levelID, std::function<void()> continuation);
     void OpenGameIntroPanel();
     size_t NumLevelRows() const { return levelConfigs ? levelConfigs->Configs.size() : 0; }
 

@@ -1,5 +1,6 @@
 #include "game/levels/LevelQuadrant.h"
 
+#include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
@@ -171,6 +172,7 @@ void LevelQuadrant::OnLevelShapeFailed(LevelShape* levelShape, LevelFailureReaso
     if (player)
         player->RemoveLives(1);
     if (livesBefore > 1) {
+        ActionRegistry::Run("LoseLifeBadgeController.ShowLoseLifeBadge");
         ReloadCurrentLevelShape(true);
         return;
     }

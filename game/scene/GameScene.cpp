@@ -7,7 +7,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/RewardedVideoService.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/config/LocalizationController.h"
 #include "game/frame/GameManager.h"
@@ -18,11 +17,11 @@
 #include "game/player/Player.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
-#include "game/scene/BadgeTemplates.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/screens/LevelClearedUpsellController.h"
 #include "game/screens/UIController.h"
 #include "game/services/AdvertisingController.h"
 #include "game/tracing/TouchController.h"
@@ -105,18 +104,16 @@ void LinkScreens(Scene& scene, GameObject* root) {
     MeterTemplates::BuildInto(scene, scene.FindObject("LevelMeterPanel"), scene.FindObject("BossLevelMeterPanel"),
                               scene.FindObject("LevelNumberPanel"), root);
     PowerUpTemplates::Link(scene);
-    if (UIController* ui = UIController::Instance) {
-        ui->ShowLifeBadgeAction = [&scene](int32_t lives) {
-            GameObject* badge = BadgeTemplates::SpawnBadge(scene, BadgeTemplates::VideoRewardLifeBadgeTemplate(),
-                                                           scene.FindObject("LivesPanel"), {0.0f, -160.0f});
-            if (Text* amount = badge ? badge->GetComponentInChildren<Text>() : nullptr)
-                amount->SetText("+" + std::to_string(lives));
-        };
-    }
     if (LevelController* levels = LevelController::Instance) {
         levels->LevelNumberPanel = scene.FindObject("LevelNumberPanel");
         levels->OpenGameIntroPanelAction = OnScreens<&UIController::OpenGameIntroPanel>();
         levels->CloseGameIntroPanelAction = OnScreens<&UIController::CloseGameIntroPanel>();
+        levels->ShowRandomUpsellPanelAction = [](int32_t levelID, std::function<void()> createLevel) {
+            if (LevelClearedUpsellController* offers = LevelClearedUpsellController::Instance)
+                offers->ShowRandomUpsellPanel(levelID, std::move(createLevel));
+            else
+                createLevel();
+        };
     }
     if (EndGameController* ending = EndGameController::Instance) {
         ending->CloseGameplayPanelAction = OnScreens<&UIController::CloseGameplayPanel>();

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/config/ScreenText.h"
 #include "game/scene/HelpTemplates.h"
+#include "game/scene/OfferTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/SelectLevelTemplates.h"
@@ -500,6 +501,7 @@ UIController* Build(Scene& scene, GameObject* parent) {
     SelectLevelTemplates::BuildSelectLevelPanel(scene, canvas, *ui);
     BuildGameOverPanel(scene, canvas, *ui);
     BuildLivesOffers(scene, canvas, *ui);
+    OfferTemplates::Build(scene, canvas, parent);
     BuildDifficultyPanel(scene, canvas, *ui);
     ui->GameIntroPanel = BuildStoryPanel(scene, canvas, "GameIntroPanel", "intro_story", "intro_start",
                                          "LevelController.GameIntroButtonAction", ui->GameIntroPanel_Text);

@@ -24,6 +24,7 @@
 #include "game/screens/AnimatedTyping.h"
 #include "game/screens/HelpController.h"
 #include "game/screens/TutorialController.h"
+#include "game/screens/VideoRewardController.h"
 #include "game/services/AdvertisingController.h"
 
 #include <cmath>
@@ -685,6 +686,11 @@ void UIController::ShowRewardedVideo(PlacementEnum placement) {
 int32_t UIController::CurrentLevelNumber() const {
     LevelController* levels = Levels();
     return levels ? levels->currentLevelID : 0;
+}
+
+void UIController::ShowVideoRewardLifeBadge(int32_t lives) {
+    if (VideoRewardController* badges = VideoRewardController::Instance)
+        badges->ShowVideoRewardLifeBadge(lives);
 }
 
 void UIController::GrantVideoLives(bool gameOver, bool upsell) {

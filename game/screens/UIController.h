@@ -75,8 +75,6 @@ public:
     /// The texts the intro and ending panels type out.
     Text* GameIntroPanel_Text = nullptr;
     Text* GameEndingPanel_Text = nullptr;
-    /// Spawns the "+{0}" life badge; set by the scene, which owns the badge templates.
-    std::function<void(int32_t)> ShowLifeBadgeAction;
 
     /// Lives granted by any lives video, and shown on the offers' video buttons.
     int32_t rewardedAdLivesAmount = 3;
@@ -233,11 +231,8 @@ private:
     void HidePowerUpTutorial();
     bool HasSeenPowerUps() const;
     void MarkPowerUpTutorialSeen();
-    /// The life badge "+{0}" over the lives (ShowVideoRewardLifeBadge); the scene links the badge.
-    void ShowVideoRewardLifeBadge(int32_t lives) {
-        if (ShowLifeBadgeAction)
-            ShowLifeBadgeAction(lives);
-    }
+    /// The life badge "+{0}" over the lives (VideoRewardController.ShowVideoRewardLifeBadge).
+    void ShowVideoRewardLifeBadge(int32_t lives);
     /// Asks the advertising controller to show the rewarded video of `placement`; its completion
     /// comes back through OnRewardedVideoComplete.
     void ShowRewardedVideo(PlacementEnum placement);

@@ -5,6 +5,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelQuadrant.h"
 #include "game/levels/LevelShape.h"
+#include "game/screens/LevelClearedUpsellController.h"
 #include "game/screens/TutorialController.h"
 #include "game/screens/UIController.h"
 
@@ -58,6 +59,13 @@ void GameFixture::StartNewGame(int levelID, GameManager::DifficultyEnum difficul
     // Level 1 waits for the story intro; its button goes on at once.
     if (UIController::Instance && UIController::IsShowing(UIController::Instance->GameIntroPanel))
         LevelController::Instance->GameIntroButtonAction();
+    SkipOffer();
+}
+
+void GameFixture::SkipOffer() {
+    if (LevelClearedUpsellController* offers = LevelClearedUpsellController::Instance)
+        if (offers->CurrentUpsellPanel)
+            offers->ClosePanel();
 }
 
 void GameFixture::SetTutorialsActive(bool active) {

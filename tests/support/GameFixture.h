@@ -43,8 +43,11 @@ public:
     }
 
     /// Sets the difficulty and raises onStartNewGame(levelID), as the difficulty panel does, and
-    /// for level 1 presses on past the story intro.
+    /// presses on past the story intro (level 1) or the offer (levels above 2).
     void StartNewGame(int levelID, GameManager::DifficultyEnum difficulty = GameManager::DifficultyEnum::Normal);
+    /// Closes the offer panel that holds back a level's creation, if one is open, as its skip
+    /// button does.
+    void SkipOffer();
     Level* CurrentLevel() const;
     /// Shapes hosted by the current level's quadrants, in quadrant order.
     std::vector<LevelShape*> HostedShapes() const;

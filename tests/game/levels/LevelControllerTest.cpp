@@ -82,6 +82,7 @@ TEST(LevelControllerTest, TheLastRowWinsTheGameAndLoadNextLevelGoesNoFurther) {
     game.StartNewGame(19);
     game.Step(2);
     LevelController::Instance->LoadNextLevel();
+    game.SkipOffer();
     game.Step(2);
     ASSERT_NE(game.CurrentLevel(), nullptr);
     EXPECT_EQ(game.CurrentLevel()->ID, 20);

@@ -22,6 +22,7 @@
 #include "game/player/PowerUp.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
+#include "game/screens/LevelClearedUpsellController.h"
 #include "game/screens/UIController.h"
 #include "game/shapes/ProceduralShapeCreator.h"
 #include "support/EventRecorder.h"
@@ -36,6 +37,14 @@
 
 namespace quill {
 namespace {
+
+int VisibleOffers() {
+    int shown = 0;
+    if (LevelClearedUpsellController* offers = LevelClearedUpsellController::Instance)
+        for (GameObject* panel : offers->UpsellPanels)
+            shown += panel && panel->ActiveSelf() ? 1 : 0;
+    return shown;
+}
 
 std::string Rows(int count) {
     std::string rows = "[";
@@ -201,6 +210,7 @@ TEST(SelectLevelTest, AJumpDuringAGameKeepsLivesAndSlotsAndLoadsTheChosenLevel) 
     EXPECT_FALSE(select.Showing(select.Ui().SelectLevelPanel));
     EXPECT_FALSE(select.Showing(select.Ui().SettingsPanel));
     EXPECT_FALSE(select.Showing(select.Ui().GameplayPanel)) << "it comes back after the banner";
+    select.game->SkipOffer();
     ASSERT_TRUE(select.game->StepUntil([&] { return events.Count("onLevelLoaded") == 1; }));
     EXPECT_EQ(select.game->CurrentLevel()->ID, 4);
     EXPECT_EQ(GameManager::Instance->GameState, GameManager::GameStateEnum::Playing);
@@ -239,6 +249,9 @@ TEST(SelectLevelTest, AJumpOutsideAGameStartsANewGameAtThatLevelAnnouncedOnce) {
     EXPECT_TRUE(events.HasInOrder({"onStartNewGame", "onTeleportToLevel"}));
     EXPECT_FALSE(select.Showing(select.Ui().MainMenuPanel));
     EXPECT_EQ(Player::Instance->Lives, Player::Instance->numStartingLives);
+    // One offer before level 3, though the level was asked for twice (new game, then the jump).
+    EXPECT_EQ(VisibleOffers(), 1);
+    select.game->SkipOffer();
     select.game->StepSeconds(1.0);
     EXPECT_EQ(events.Count("onLevelLoaded"), 1) << events.Dump();
     ASSERT_NE(select.game->CurrentLevel(), nullptr);

@@ -163,7 +163,8 @@ TEST(TutorialControllerTest, TheFirstChaserWinIsForgivenUntilItsPanelIsDismissed
     ShapeReferee::onLevelShapeFailed.Raise(third, LevelFailureReason::AIWon);
     EXPECT_EQ(Player::Instance->Lives, 1);
     EXPECT_FALSE(t.Showing(tutorials.LivesTutorialPanel));
-    EXPECT_EQ(t.GameState(), State::Playing);
+    // The last life brings the lives offer instead, which pauses.
+    EXPECT_TRUE(t.Showing(UIController::Instance->UpsellBuyMoreLivesPanel));
 }
 
 TEST(TutorialControllerTest, TheQuadrantAsksTheTutorialsWhicheverHearsTheChasersWinFirst) {

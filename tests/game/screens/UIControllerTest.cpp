@@ -233,6 +233,11 @@ TEST(UIControllerTest, AfterTheLastLifeRetryOffersAContinueThatAFinishedVideoGra
     screens.Ui().OnRewardedVideoComplete(UIController::PlacementId(UIController::PlacementEnum::GameOverBuyLives));
     screens.Settle();
     EXPECT_EQ(Player::Instance->Lives, 3);
+    // The badge waits under the lives until the overlay is back.
+    GameObject* badge = screens.Find("VideoRewardLifeBadge");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->GetComponentInChildren<Text>(true), nullptr);
+    EXPECT_EQ(badge->GetComponentInChildren<Text>(true)->GetText(), "+3");
     EXPECT_FALSE(screens.Showing("GameOverBuyLivesPanel"));
     EXPECT_FALSE(screens.Showing("GameOverPanel"));
     EXPECT_EQ(events.Count("onLevelReloaded"), 1);

@@ -1,0 +1,148 @@
+#include "game/scene/OfferIcons.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <span>
+
+namespace quill::OfferIcons {
+
+namespace {
+
+constexpr int IconTexels = 128;
+constexpr int SamplesPerAxis = 4; // a smooth edge without a shader of its own
+constexpr float Pi = 3.14159265f;
+
+struct Point {
+    float x;
+    float y;
+};
+
+// Inside the round-capped line from a to b of half-width r.
+bool InCapsule(Point p, Point a, Point b, float r) {
+    const float abx = b.x - a.x, aby = b.y - a.y;
+    const float t = std::clamp(((p.x - a.x) * abx + (p.y - a.y) * aby) / (abx * abx + aby * aby), 0.0f, 1.0f);
+    const float dx = p.x - (a.x + abx * t), dy = p.y - (a.y + aby * t);
+    return dx * dx + dy * dy <= r * r;
+}
+
+bool InDisc(Point p, Point centre, float r) {
+    const float dx = p.x - centre.x, dy = p.y - centre.y;
+    return dx * dx + dy * dy <= r * r;
+}
+
+// Even-odd rule over the polygon's corners.
+bool InPolygon(Point p, std::span<const Point> corners) {
+    bool inside = false;
+    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const Point a = corners[i], b = corners[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// An hourglass: two bars and the glass's two cones meeting at a narrow waist.
+bool InHourglass(Point p) {
+    const float ax = std::abs(p.x), ay = std::abs(p.y);
+    if (ay >= 0.72f && ay <= 0.9f && ax <= 0.62f)
+        return true;
+    return ay < 0.72f && ax <= 0.08f + 0.62f * ay;
+}
+
+// A snowflake: three bars through the centre, each arm with a pair of short twigs.
+bool InSnowflake(Point p) {
+    constexpr float Arm = 0.88f, Width = 0.085f, TwigAt = 0.5f, Twig = 0.26f;
+    for (int arm = 0; arm < 6; ++arm) {
+        const float angle = Pi / 2.0f + static_cast<float>(arm) * Pi / 3.0f;
+        const Point tip{Arm * std::cos(angle), Arm * std::sin(angle)};
+        if (InCapsule(p, {0.0f, 0.0f}, tip, Width))
+            return true;
+        const Point root{TwigAt * std::cos(angle), TwigAt * std::sin(angle)};
+        for (float side : {-1.0f, 1.0f}) {
+            const float twig = angle + side * Pi / 4.0f;
+            if (InCapsule(p, root, {root.x + Twig * std::cos(twig), root.y + Twig * std::sin(twig)}, Width * 0.8f))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The fewest corners an outline can have: a triangle traced through three bright waypoints.
+bool InSimpleOutline(Point p) {
+    constexpr std::array<Point, 3> corners{{{0.0f, 0.72f}, {-0.74f, -0.56f}, {0.74f, -0.56f}}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        if (InDisc(p, corners[i], 0.2f))
+            return true;
+        if (InCapsule(p, corners[i], corners[(i + 1) % corners.size()], 0.075f))
+            return true;
+    }
+    return false;
+}
+
+bool InBolt(Point p) {
+    constexpr std::array<Point, 6> bolt{
+        {{0.22f, 0.95f}, {-0.52f, -0.08f}, {-0.04f, -0.08f}, {-0.22f, -0.95f}, {0.54f, 0.12f}, {0.06f, 0.12f}}};
+    return InPolygon(p, bolt);
+}
+
+bool InCheck(Point p) {
+    return InCapsule(p, {-0.58f, 0.02f}, {-0.16f, -0.42f}, 0.13f) ||
+           InCapsule(p, {-0.16f, -0.42f}, {0.62f, 0.46f}, 0.13f);
+}
+
+template <class Inside>
+float Coverage(Inside inside, float x, float y, float texel) {
+    int covered = 0;
+    for (int sy = 0; sy < SamplesPerAxis; ++sy)
+        for (int sx = 0; sx < SamplesPerAxis; ++sx) {
+            const float u = x + texel * ((sx + 0.5f) / SamplesPerAxis - 0.5f);
+            const float v = y + texel * ((sy + 0.5f) / SamplesPerAxis - 0.5f);
+            covered += inside(Point{u, v}) ? 1 : 0;
+        }
+    return static_cast<float>(covered) / (SamplesPerAxis * SamplesPerAxis);
+}
+
+template <class Inside>
+SpriteTexturePtr MakeMask(Inside inside) {
+    auto mask = std::make_shared<SpriteTexture>();
+    mask->width = IconTexels;
+    mask->height = IconTexels;
+    mask->rgba.assign(static_cast<size_t>(IconTexels * IconTexels * 4), 255);
+    const float texel = 2.0f / IconTexels;
+    for (int row = 0; row < IconTexels; ++row)
+        for (int column = 0; column < IconTexels; ++column) {
+            const float x = -1.0f + texel * (static_cast<float>(column) + 0.5f);
+            const float y = 1.0f - texel * (static_cast<float>(row) + 0.5f); // first row on top
+            const size_t alpha = static_cast<size_t>(row * IconTexels + column) * 4 + 3;
+            mask->rgba[alpha] = static_cast<uint8_t>(255.0f * Coverage(inside, x, y, texel) + 0.5f);
+        }
+    mask->version = 1;
+    return mask;
+}
+
+} // namespace
+
+SpriteTexturePtr PowerUpSprite(PowerUp::PowerUpTypeEnum type) {
+    static const SpriteTexturePtr hourglass = MakeMask(InHourglass);
+    static const SpriteTexturePtr snowflake = MakeMask(InSnowflake);
+    static const SpriteTexturePtr outline = MakeMask(InSimpleOutline);
+    switch (type) {
+    case PowerUp::PowerUpTypeEnum::SlowAI: return hourglass;
+    case PowerUp::PowerUpTypeEnum::FreezeAI: return snowflake;
+    default: return outline;
+    }
+}
+
+SpriteTexturePtr BoltSprite() {
+    static const SpriteTexturePtr bolt = MakeMask(InBolt);
+    return bolt;
+}
+
+SpriteTexturePtr CheckSprite() {
+    static const SpriteTexturePtr check = MakeMask(InCheck);
+    return check;
+}
+
+} // namespace quill::OfferIcons
