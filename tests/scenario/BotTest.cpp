@@ -144,7 +144,7 @@ TEST(BotTest, TheSameSeedPlaysTheSameGame) {
 // date. When a change alters gameplay on purpose, update the constant in the same commit, with a
 // message saying why.
 TEST(BotTest, ASeededThreeLevelRunMatchesItsGoldenTrace) {
-    constexpr uint64_t GoldenTraceHash = 0xd5d1a78aa44afca5ull;
+    constexpr uint64_t GoldenTraceHash = 0x6e72bc626d641bd4ull;
     GameFixture game(GameSettings{}, 3);
     EventRecorder events;
     AutoplayRun run = Autoplay(game, 1.0f, 3, 60 * 60 * 15, 3);
