@@ -117,7 +117,8 @@ void RewardedVideoPanel::RefreshCloseButton() {
 bool RewardedVideoPanel::IsPlayingRecording() const { return clip && ClipPlayer && ClipPlayer->HasRecording(); }
 
 void RewardedVideoPanel::LoadRecordingOnce() {
-    if (recordingLoaded || !ClipPlayer)
+    // A recording the scene gave the player already is kept.
+    if (recordingLoaded || !ClipPlayer || ClipPlayer->HasRecording())
         return;
     recordingLoaded = true;
     std::shared_ptr<const std::string> bytes = Resources::LoadSharedText(ClipResource);
