@@ -6,8 +6,8 @@
 #include "engine/render/ClipFile.h"
 
 #include <cmath>
-#include <optional>
 #include <fstream>
+#include <optional>
 
 namespace quill {
 
@@ -51,8 +51,8 @@ bool AttractClipFilm::Write() const {
         return false;
     }
     Log::Info("Clip " + path + ": " + std::to_string(film.frames.size()) + " frames, " +
-              std::to_string(film.outlines.size()) + " outlines, " + std::to_string(film.styles.size()) + " styles, at most " +
-              std::to_string(film.BusiestFrame()) + " strokes a frame, " +
+              std::to_string(film.outlines.size()) + " outlines, " + std::to_string(film.styles.size()) +
+              " styles, at most " + std::to_string(film.BusiestFrame()) + " strokes a frame, " +
               std::to_string(bytes.size()) + " bytes");
     return true;
 }

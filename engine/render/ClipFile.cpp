@@ -88,9 +88,7 @@ private:
     size_t at = 0;
 };
 
-uint32_t ZigZag(int64_t value) {
-    return static_cast<uint32_t>(value < 0 ? ((-value) << 1) - 1 : value << 1);
-}
+uint32_t ZigZag(int64_t value) { return static_cast<uint32_t>(value < 0 ? ((-value) << 1) - 1 : value << 1); }
 
 int64_t UnZigZag(uint32_t value) {
     return (value & 1) ? -static_cast<int64_t>((value + 1ull) >> 1) : static_cast<int64_t>(value >> 1);
@@ -232,8 +230,8 @@ std::string Write(const ClipRecording& clip) {
     out.Bytes(Magic, 4);
     out.U16(Version);
     out.U16(static_cast<uint16_t>(clip.framesPerSecond));
-    for (size_t count : {clip.styles.size(), clip.outlines.size(), clip.points.size(), clip.strokes.size(),
-                         clip.frames.size()})
+    for (size_t count :
+         {clip.styles.size(), clip.outlines.size(), clip.points.size(), clip.strokes.size(), clip.frames.size()})
         out.U32(static_cast<uint32_t>(count));
     for (const ClipRecording::Style& style : clip.styles) {
         out.Bytes(style.color, 4);

@@ -246,8 +246,8 @@ void ClipRecorder::AddStroke(bool closed, const Color& main, const Color& glow, 
         low = glm::min(low, point);
         high = glm::max(high, point);
     }
-    const Vector2 reach =
-        Vector2(ClipRecording::ReferenceWidth, ClipRecording::ReferenceHeight) * 0.5f + Vector2(OffScreenMargin + width);
+    const Vector2 reach = Vector2(ClipRecording::ReferenceWidth, ClipRecording::ReferenceHeight) * 0.5f +
+                          Vector2(OffScreenMargin + width);
     if (high.x < -reach.x || low.x > reach.x || high.y < -reach.y || low.y > reach.y)
         return;
     if (recording.strokes.size() - recording.frames.back().firstStroke >= ClipFile::MaxFrameStrokes)

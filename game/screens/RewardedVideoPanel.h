@@ -3,8 +3,9 @@
 // state it found when the clip closes, so an offer that was pausing stays paused), counts the
 // whole seconds down, keeps the round close button dim until the clip may be skipped, and plays
 // the house recording of the game being played behind them, in step with the clip's seconds.
-// Without a usable recording (one log line) it runs a bright dot around a glowing outline. Clips of a service that is not the current one are not
-// this game's, and are ignored. It lives on an object that stays active: the panel comes and goes.
+// Without a usable recording (one log line) it runs a bright dot around a glowing outline. Clips of a service that is
+// not the current one are not this game's, and are ignored. It lives on an object that stays active: the panel comes
+// and goes.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -23,8 +23,7 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 std::string Film(const TempFolder& work, const std::string& name) {
     const std::string command = "cd '" + work.Path().string() + "' && QUILLRUN_SETTINGS_URL=file:///nowhere '" +
-                                QUILLRUN_BINARY_PATH "' --headless --record-clip " + name + " > " + name +
-                                ".log 2>&1";
+                                QUILLRUN_BINARY_PATH "' --headless --record-clip " + name + " > " + name + ".log 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadBytes(work.Path() / (name + ".log"));
     return ReadBytes(work.Path() / name);
