@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/AttractClipFilm.h"
+#include "app/StandInSun.h"
 #include "app/WindowRun.h"
 #include "app/bot/AutoplayDriver.h"
 #include "app/bot/Bot.h"
@@ -30,6 +32,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 namespace quill {
 
@@ -41,10 +46,36 @@ constexpr int64_t DefaultScreenshotFrames = 600;
 constexpr int ShippedTableExitCode = 3;
 // Autoplay that cleared neither its levels nor the whole table (game over, or out of frames).
 constexpr int AutoplayFailedExitCode = 1;
+// The clip's run ended short of its seconds, or its file could not be written.
+constexpr int ClipNotWrittenExitCode = 4;
+// Frames a clip's run may take before the film must be done: the wait for Ready and the clip.
+constexpr int64_t ClipRunFrames = 60 * 60;
 // Game seconds a bot may spend per level before the run counts as stuck.
 constexpr int64_t AutoplayFramesPerLevel = 60 * 60 * 5;
 // Beyond the fetch's own time limit: the worker still falls back to the cache and posts.
 constexpr std::chrono::milliseconds StartUpFetchHoldMargin{1000};
+
+// A fresh folder in the system's temporary folder, removed with everything in it at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillrun-clip-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~TemporaryFolder() {
+        SaveWriter::Flush();
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
 
 struct RunLimits {
     /// Frames to run; 0: until the game quits.
@@ -90,7 +121,7 @@ void StartNewGameWhenReady(const AppOptions& options, bool& started) {
         ActionRegistry::Run("LevelController.GameIntroButtonAction");
 }
 
-AutoplayDriver* AddAutoplay(Scene& scene, const AppOptions& options, int32_t seed) {
+GameObject* AddBot(Scene& scene, const AppOptions& options, int32_t seed) {
     GameObject* object = scene.CreateObject("Autoplay");
     Bot* bot = object->AddComponent<Bot>();
     bot->Settings = BotSettings::ForSkill(options.botSkill, static_cast<uint32_t>(seed));
@@ -98,7 +129,11 @@ AutoplayDriver* AddAutoplay(Scene& scene, const AppOptions& options, int32_t see
         bot->Settings.fingerSpeed = options.botSpeed;
     if (InputSystem* input = scene.GetSystem<InputSystem>())
         input->SetSource(&bot->Finger);
-    AutoplayDriver* driver = object->AddComponent<AutoplayDriver>();
+    return object;
+}
+
+AutoplayDriver* AddAutoplay(Scene& scene, const AppOptions& options, int32_t seed) {
+    AutoplayDriver* driver = AddBot(scene, options, seed)->AddComponent<AutoplayDriver>();
     driver->levelsToPlay = options.levels;
     driver->difficulty = ParseDifficulty(options.difficulty);
     return driver;
@@ -157,6 +192,13 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
     const auto holdDeadline = std::chrono::steady_clock::now() + limits.fetchHold;
     const bool fixedFrames = !window || !options.screenshot.empty();
     AutoplayDriver* autoplay = options.autoplay ? AddAutoplay(scene, options, seed) : nullptr;
+    std::unique_ptr<AttractClipFilm> film;
+    if (!options.recordClip.empty()) {
+        // The bot plays whatever level --level started; no driver takes it through the menus.
+        AddBot(scene, options, seed);
+        StandInSun::Add(scene); // as a window shows it, until the world brings the sun
+        film = std::make_unique<AttractClipFilm>(options.recordClip, HouseVideoService::ClipSeconds);
+    }
     if (window && !window->Attach(scene, !autoplay))
         return NoWindowExitCode;
     std::unique_ptr<ScriptRunner> runner = script ? StartScript(std::move(*script), scene, window) : nullptr;
@@ -167,6 +209,8 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
            !Application::IsQuitRequested()) {
         if (fixedFrames)
             HoldWhileStartUpFetchPending(holdDeadline);
+        if (film)
+            AttractClipFilm::KeepPlaying();
         if (!window) {
             scene.Tick(Time::FixedStep);
             if (runner)
@@ -180,6 +224,11 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
             ++counted;
         if (!autoplay)
             StartNewGameWhenReady(options, newGameStarted);
+        if (film) {
+            film->AfterFrame(scene, newGameStarted);
+            if (film->IsDone())
+                break;
+        }
     }
     int exitCode = window ? window->Finish() : 0;
     if (runner) {
@@ -189,6 +238,8 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
         if (window)
             window->SetAfterTick({});
     }
+    if (film && !film->Write())
+        exitCode = ClipNotWrittenExitCode;
     if (autoplay) {
         std::printf("%s\n", autoplay->Summary().c_str());
         if (exitCode == 0 && !autoplay->Succeeded())
@@ -234,6 +285,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
                    "Play a script: tap, drag, call, wait, wait-event, expect-visible, expect-hidden, "
                    "expect-text, screenshot, quit (see the README)")
         ->type_name("FILE");
+    cli.add_option("--record-clip", options.recordClip,
+                   "Film the house videos' clip (Videos/AttractClip: level, seed, bot skill) into FILE and exit")
+        ->type_name("FILE")
+        ->needs(cli.get_option("--headless"));
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the player's files (default $XDG_DATA_HOME/quillrun or ~/.local/share/quillrun)");
     cli.add_option("--language", options.language, "Device language: a name (French, Hindi) or a locale (pt_BR)")
@@ -262,19 +317,42 @@ int RunApp(const AppOptions& options) {
         script = std::move(loaded.Value());
     }
 
-    if (!options.dataDir.empty())
-        DataFolder::SetPath(options.dataDir);
+    AppOptions run = options;
+    std::optional<TemporaryFolder> clipData;
+    if (!run.recordClip.empty()) {
+        Result<HouseClip> clip = HouseVideoService::LoadClip();
+        if (!clip) {
+            Log::Error("Cannot film the clip: " + clip.Error());
+            return ShippedTableExitCode;
+        }
+        // Nothing of this machine's may reach the film: a fresh profile, no remote values.
+        clipData.emplace();
+        if (clipData->Path().empty()) {
+            Log::Error("Cannot film the clip: no temporary folder for its profile");
+            return ClipNotWrittenExitCode;
+        }
+        run.dataDir = clipData->Path().string();
+        run.settingsUrl.clear();
+        run.level = clip->Level;
+        run.seed = clip->Seed;
+        run.botSkill = clip->BotSkill;
+        run.frames = ClipRunFrames;
+    }
+    if (!run.dataDir.empty())
+        DataFolder::SetPath(run.dataDir);
     DataFolder::Ensure();
     if (!options.language.empty())
         DeviceLanguage::SetOverride(*DeviceLanguage::FromName(options.language));
 
-    int32_t seed = options.seed.value_or(ClockSeed());
+    int32_t seed = run.seed.value_or(ClockSeed());
     Random::InitState(seed);
     Log::Info("Seed " + std::to_string(seed));
     EventTrace::EnableLogging(options.traceEvents);
 
     RemoteSettingsOptions remoteOptions;
-    remoteOptions.url = options.settingsUrl.empty() ? RemoteSettings::UrlFromEnvironment() : options.settingsUrl;
+    remoteOptions.url = !run.settingsUrl.empty() ? run.settingsUrl
+                        : run.recordClip.empty() ? RemoteSettings::UrlFromEnvironment()
+                                                 : std::string();
     remoteOptions.cacheFolder = DataFolder::Path();
     RemoteSettings remoteSettings(remoteOptions);
     RemoteSettings::SetCurrent(&remoteSettings);
@@ -286,7 +364,6 @@ int RunApp(const AppOptions& options) {
     TextEngine textEngine(FontSetup::Game());
     TextLayouter::SetCurrent(&textEngine);
 
-    AppOptions run = options;
     // The window (and its GL context) must outlive the scene that draws into it.
     std::unique_ptr<WindowRun> window;
     int exitCode = 0;

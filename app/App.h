@@ -35,6 +35,8 @@ struct AppOptions {
     std::string language;
     /// Non-empty: play this script (app/script/ScriptParser.h); its end ends the run.
     std::string script;
+    /// Non-empty: film the house videos' clip into this file (with --headless) and end the run.
+    std::string recordClip;
     /// Window (or screenshot) size in points.
     int width = 450;
     int height = 800;

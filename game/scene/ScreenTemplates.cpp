@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "game/screens/AnimatedTyping.h"
+#include "game/screens/AttractClipPlayer.h"
 #include "game/screens/RewardedVideoPanel.h"
 #include "game/screens/SFXSlider.h"
 
@@ -13,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelAnimator.h"
+#include "engine/ui/Polyline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/config/ScreenText.h"
@@ -412,6 +414,14 @@ constexpr std::array<Vector2, 8> AttractOutline{{{-300.0f, 300.0f},
 constexpr float AttractLineWidth = 12.0f;
 constexpr float AttractDotSize = 56.0f;
 constexpr float ClipCornerButtonSize = 132.0f;
+constexpr Vector2 AttractLoopPosition{0.0f, 120.0f};
+constexpr Vector2 AttractLabelPosition{0.0f, -400.0f};
+// Over the recording the title and the label sit in the band above the play, below the corners.
+constexpr Vector2 ClipTitlePosition{0.0f, 700.0f};
+constexpr Vector2 ClipLabelPosition{0.0f, 590.0f};
+constexpr Vector2 ReferenceScreen{1080.0f, 1920.0f};
+// Polylines for the recording's strokes: well above the busiest frame of the clips made.
+constexpr size_t ClipStrokePool = 96;
 
 template <size_t N>
 void MakeOutlineSegments(Scene& scene, GameObject* parent, const std::array<Vector2, N>& corners, Color color) {
@@ -425,21 +435,36 @@ void MakeOutlineSegments(Scene& scene, GameObject* parent, const std::array<Vect
     }
 }
 
+// The drawn loop, shown when there is no recording to play.
 RectTransform* BuildAttractLoop(Scene& scene, GameObject* panel) {
-    GameObject* loop = ObjectOf(MakeRect(scene, "RewardedVideoPanel_Attract", panel, {700.0f, 700.0f}, {0.0f, 120.0f}));
+    GameObject* loop =
+        ObjectOf(MakeRect(scene, "RewardedVideoPanel_Attract", panel, {700.0f, 700.0f}, AttractLoopPosition));
     // A magenta echo under the cyan line, as the title has.
     std::array<Vector2, AttractOutline.size()> echo = AttractOutline;
     for (Vector2& corner : echo)
         corner += Vector2{10.0f, -10.0f};
     MakeOutlineSegments(scene, loop, echo, Faded(Style::Magenta, 0.6f));
     MakeOutlineSegments(scene, loop, AttractOutline, Style::Cyan);
-    MakeLabel(scene, "Title", loop, "QUILLRUN", Style::HeadingFont, 120.0f, {0.80f, 0.98f, 1.0f, 1.0f},
-              {560.0f, 160.0f}, {0.0f, 0.0f});
     Image* dot = MakeShape(scene, "RewardedVideoPanel_Dot", loop, {AttractDotSize, AttractDotSize},
                            AttractOutline.front(), Color::White());
     dot->glowSize = 60.0f;
     dot->glowColor = {0.6f, 1.0f, 1.0f, 0.9f};
     return dot->GetGameObject().GetComponent<RectTransform>();
+}
+
+// The recording's strokes: a pool of polylines on a rect as large as the reference screen and
+// centred on it, since the recording's points are units from the screen's centre.
+AttractClipPlayer* BuildClipPlayer(Scene& scene, GameObject* panel) {
+    GameObject* area = ObjectOf(MakeRect(scene, "RewardedVideoPanel_Recording", panel, ReferenceScreen, {0.0f, 0.0f}));
+    auto* player = area->AddComponent<AttractClipPlayer>();
+    player->Strokes.reserve(ClipStrokePool);
+    for (size_t i = 0; i < ClipStrokePool; ++i) {
+        GameObject* stroke = ObjectOf(MakeRect(scene, "Stroke", area, ReferenceScreen, {0.0f, 0.0f}));
+        auto* line = stroke->AddComponent<Polyline>();
+        line->SetEnabled(false);
+        player->Strokes.push_back(line);
+    }
+    return player;
 }
 
 void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* parent, UIController& ui) {
@@ -449,11 +474,21 @@ void BuildRewardedVideoPanel(Scene& scene, GameObject* canvas, GameObject* paren
     backdrop->color = {0.0f, 0.0f, 0.02f, 1.0f};
     auto* clip = scene.CreateObject("RewardedVideo", parent)->AddComponent<RewardedVideoPanel>();
     clip->Panel = panel;
+    clip->ClipPlayer = BuildClipPlayer(scene, panel);
     clip->TracerDot = BuildAttractLoop(scene, panel);
+    clip->AttractLoop = clip->TracerDot->GetGameObject().Parent();
     clip->OutlineCorners.assign(AttractOutline.begin(), AttractOutline.end());
-    Localize(MakeLabel(scene, "RewardedVideoPanel_Label", panel, "", Style::HeadingFont, Style::HeadingSize,
-                       Style::Gold, {900.0f, 130.0f}, {0.0f, -400.0f}),
-             "video_playing");
+    Text* title = MakeLabel(scene, "RewardedVideoPanel_Title", panel, "QUILLRUN", Style::HeadingFont, 120.0f,
+                            {0.80f, 0.98f, 1.0f, 1.0f}, {560.0f, 160.0f}, AttractLoopPosition);
+    clip->Title = title->GetGameObject().GetComponent<RectTransform>();
+    clip->LoopTitlePosition = AttractLoopPosition;
+    clip->ClipTitlePosition = ClipTitlePosition;
+    Text* label = MakeLabel(scene, "RewardedVideoPanel_Label", panel, "", Style::HeadingFont, Style::HeadingSize,
+                            Style::Gold, {900.0f, 130.0f}, AttractLabelPosition);
+    Localize(label, "video_playing");
+    clip->Label = label->GetGameObject().GetComponent<RectTransform>();
+    clip->LoopLabelPosition = AttractLabelPosition;
+    clip->ClipLabelPosition = ClipLabelPosition;
     const Vector2 corner{Style::ScreenMargin, -Style::ScreenMargin};
     Image* countdown = ObjectOf(MakeRect(scene, "RewardedVideoPanel_CountdownRing", panel,
                                          {ClipCornerButtonSize, ClipCornerButtonSize}, corner, {0.0f, 1.0f}))

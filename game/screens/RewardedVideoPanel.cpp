@@ -2,12 +2,16 @@
 
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/ClipFile.h"
+#include "engine/resources/Resources.h"
 #include "engine/services/HouseVideoService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/screens/AttractClipPlayer.h"
 
 #include <charconv>
 #include <cmath>
@@ -56,7 +60,7 @@ void RewardedVideoPanel::OnClipOpened(HouseVideoService* service) {
         PanelAnimator::Show(Panel);
     RefreshCountdown();
     RefreshCloseButton();
-    MoveTracer();
+    ShowPicture();
 }
 
 void RewardedVideoPanel::OnClipClosed(HouseVideoService* service) {
@@ -66,6 +70,8 @@ void RewardedVideoPanel::OnClipClosed(HouseVideoService* service) {
 
 void RewardedVideoPanel::EndClip() {
     clip = nullptr;
+    if (ClipPlayer)
+        ClipPlayer->Clear();
     // What changed the state during the clip has the last word.
     if (GameManager* manager = GameManager::Instance; manager && manager->IsPaused())
         manager->GameState = stateBefore;
@@ -82,7 +88,7 @@ void RewardedVideoPanel::Update() {
     }
     RefreshCountdown();
     RefreshCloseButton();
-    MoveTracer();
+    AdvancePicture();
 }
 
 void RewardedVideoPanel::CloseButtonAction() {
@@ -106,6 +112,46 @@ void RewardedVideoPanel::RefreshCloseButton() {
         CloseButton->interactable = canSkip;
     if (CloseButtonIcon)
         CloseButtonIcon->color.a = canSkip ? 1.0f : DimIconAlpha;
+}
+
+bool RewardedVideoPanel::IsPlayingRecording() const { return clip && ClipPlayer && ClipPlayer->HasRecording(); }
+
+void RewardedVideoPanel::LoadRecordingOnce() {
+    // A recording the scene gave the player already is kept.
+    if (recordingLoaded || !ClipPlayer || ClipPlayer->HasRecording())
+        return;
+    recordingLoaded = true;
+    std::shared_ptr<const std::string> bytes = Resources::LoadSharedText(ClipResource);
+    if (!bytes) {
+        Log::Warning("No house clip recording \"" + ClipResource + "\"; the clip shows its drawn loop.");
+        return;
+    }
+    Result<ClipRecording> read = ClipFile::Read(*bytes);
+    if (!read || read->frames.empty()) {
+        Log::Warning("House clip recording \"" + ClipResource + "\" " +
+                     (read ? std::string("has no frames") : read.Error()) + "; the clip shows its drawn loop.");
+        return;
+    }
+    ClipPlayer->SetRecording(std::make_shared<const ClipRecording>(std::move(*read)));
+}
+
+void RewardedVideoPanel::ShowPicture() {
+    LoadRecordingOnce();
+    const bool recorded = IsPlayingRecording();
+    if (AttractLoop)
+        AttractLoop->SetActive(!recorded);
+    if (Title)
+        Title->SetAnchoredPosition(recorded ? ClipTitlePosition : LoopTitlePosition);
+    if (Label)
+        Label->SetAnchoredPosition(recorded ? ClipLabelPosition : LoopLabelPosition);
+    AdvancePicture();
+}
+
+void RewardedVideoPanel::AdvancePicture() {
+    if (IsPlayingRecording())
+        ClipPlayer->ShowAt(clip->SecondsPlayed());
+    else
+        MoveTracer();
 }
 
 void RewardedVideoPanel::MoveTracer() {

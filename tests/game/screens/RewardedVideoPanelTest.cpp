@@ -4,14 +4,18 @@
 #include "game/screens/RewardedVideoPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/ClipRecording.h"
 #include "engine/services/HouseVideoService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Polyline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"
+#include "game/screens/AttractClipPlayer.h"
 #include "game/screens/UIController.h"
 #include "support/GameFixture.h"
 
@@ -49,6 +53,15 @@ public:
     int32_t Lives() { return Player::Instance->Lives; }
     std::string Countdown() {
         return std::string(Find("RewardedVideoPanel_Countdown")->GetComponent<Text>()->GetText());
+    }
+    RewardedVideoPanel& Panel() { return *Find("RewardedVideo")->GetComponent<RewardedVideoPanel>(); }
+    /// The pool's polylines that draw, in pool order.
+    std::vector<const Polyline*> DrawnStrokes() {
+        std::vector<const Polyline*> drawn;
+        for (const Polyline* line : Panel().ClipPlayer->Strokes)
+            if (line->IsActiveAndEnabled())
+                drawn.push_back(line);
+        return drawn;
     }
     bool CloseEnabled() { return Find("RewardedVideoPanel_CloseButton")->GetComponent<Button>()->interactable; }
     void Settle() { game->StepSeconds(0.4); }
@@ -157,6 +170,74 @@ TEST(RewardedVideoPanelTest, AClipOfAServiceThatIsNotCurrentIsIgnored) {
     screens.game->Step();
     EXPECT_FALSE(screens.Showing("RewardedVideoPanel"));
     EXPECT_EQ(screens.GameState(), State::Playing);
+}
+
+// Three frames of a second each: a line, then a closed triangle and a dot, then nothing.
+std::shared_ptr<const ClipRecording> ThreeSecondClip() {
+    auto clip = std::make_shared<ClipRecording>();
+    clip->framesPerSecond = 1;
+    clip->styles = {{{255, 0, 0, 255}, {255, 0, 0, 128}, 40}, {{0, 255, 0, 255}, {0, 0, 0, 0}, 4}};
+    clip->points = {{-400, 0}, {400, 0}, {0, 400}, {-400, -400}, {400, -400}, {40, 80}};
+    clip->outlines = {{0, 2, false}, {2, 3, true}, {5, 1, false}};
+    clip->strokes = {{0, 0}, {1, 1}, {2, 0}};
+    clip->frames = {{0, 1}, {1, 2}, {3, 0}};
+    return clip;
+}
+
+TEST(RewardedVideoPanelTest, TheClipDrawsTheRecordedStrokesOfItsSecondBehindTheCountdown) {
+    ClipScreens screens;
+    screens.Panel().ClipPlayer->SetRecording(ThreeSecondClip());
+    screens.WatchFromTheLivesOffer(); // 0.4 s in
+    EXPECT_TRUE(screens.Panel().IsPlayingRecording());
+    EXPECT_FALSE(screens.Find("RewardedVideoPanel_Attract")->ActiveInHierarchy()) << "no drawn loop over the play";
+    EXPECT_TRUE(screens.Find("RewardedVideoPanel_Title")->ActiveInHierarchy());
+    EXPECT_TRUE(screens.Find("RewardedVideoPanel_Label")->ActiveInHierarchy());
+
+    std::vector<const Polyline*> drawn = screens.DrawnStrokes();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->Points(), (std::vector<Vector2>{{-100.0f, 0.0f}, {100.0f, 0.0f}}));
+    EXPECT_FALSE(drawn[0]->closed);
+    EXPECT_FLOAT_EQ(drawn[0]->width, 10.0f);
+    EXPECT_EQ(drawn[0]->color, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_GT(drawn[0]->glowSize, 0.0f);
+
+    screens.game->StepSeconds(1.0); // 1.4 s: the triangle and the dot
+    drawn = screens.DrawnStrokes();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0]->Points().size(), 3u);
+    EXPECT_TRUE(drawn[0]->closed);
+    EXPECT_FLOAT_EQ(drawn[0]->width, screens.Panel().ClipPlayer->MinWidth) << "a hairline is drawn readable";
+    EXPECT_EQ(drawn[1]->Points(), (std::vector<Vector2>{{10.0f, 20.0f}}));
+
+    screens.game->StepSeconds(HouseVideoService::SkipAfterSeconds); // past the recording: its last frame
+    EXPECT_TRUE(screens.DrawnStrokes().empty());
+    EXPECT_TRUE(screens.videos.Skip());
+    screens.game->Step();
+    EXPECT_TRUE(screens.DrawnStrokes().empty());
+}
+
+TEST(RewardedVideoPanelTest, WithoutARecordingTheDrawnLoopPlaysAndOneLineSaysWhy) {
+    ClipScreens screens;
+    screens.Panel().ClipResource = "Videos/NoSuchClip.qclip";
+    LogCapture log;
+    for (int show = 0; show < 2; ++show) {
+        screens.WatchFromTheLivesOffer();
+        EXPECT_FALSE(screens.Panel().IsPlayingRecording());
+        EXPECT_TRUE(screens.Find("RewardedVideoPanel_Attract")->ActiveInHierarchy());
+        EXPECT_TRUE(screens.DrawnStrokes().empty());
+        screens.game->StepSeconds(HouseVideoService::SkipAfterSeconds);
+        ASSERT_TRUE(screens.videos.Skip());
+        screens.Settle();
+    }
+    EXPECT_EQ(log.Count("No house clip recording"), 1);
+}
+
+TEST(RewardedVideoPanelTest, TheShippedRecordingPlaysTheGameBehindTheClip) {
+    ClipScreens screens;
+    screens.WatchFromTheLivesOffer();
+    ASSERT_TRUE(screens.Panel().IsPlayingRecording()) << "resources/Videos/AttractClip.qclip must parse";
+    screens.game->StepSeconds(3.0);
+    EXPECT_GE(screens.DrawnStrokes().size(), 3u) << "the sun and a shape at least";
 }
 
 TEST(RewardedVideoPanelTest, TheTracerRunsRoundTheOutlineByLength) {

@@ -1,0 +1,44 @@
+// AttractClipFilm: makes the house videos' clip (`quillrun --headless --record-clip FILE`). The
+// run plays the level, seed and bot skill of the clip resource past the menus, with a fresh
+// data folder and no remote settings, so that one build always films the same bytes; once the
+// new game has started the film keeps every other fixed frame (30 a second) from the first one
+// that shows more than the start's still picture, until it holds the clip's seconds; then the
+// run ends and the file is written.
+#pragma once
+
+#include "engine/render/ClipRecorder.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quill {
+
+class Scene;
+
+class AttractClipFilm {
+public:
+    static constexpr uint32_t FramesPerSecond = 30;
+
+    /// Films `seconds` of the run into `path`.
+    AttractClipFilm(std::string path, float seconds);
+
+    /// Before every fixed frame: the film is of play, so no explanation or offer may pause it
+    /// (a fresh profile would see the tutorials, and an offer comes before every level past 2).
+    static void KeepPlaying();
+    /// Called after every fixed frame; `started`: the new game has been started.
+    void AfterFrame(const Scene& scene, bool started);
+    bool IsDone() const { return recorder.Recording().frames.size() >= framesWanted; }
+    /// Writes the file; false (logged in one line) when the film is short or cannot be written.
+    bool Write() const;
+
+private:
+    std::string path;
+    size_t framesWanted = 0;
+    int64_t framesSeen = 0;
+    std::optional<size_t> stillStrokes; // of the first frame after the start
+    bool begun = false;
+    ClipRecorder recorder{FramesPerSecond};
+};
+
+} // namespace quill
