@@ -65,9 +65,7 @@ const ClipName kClips[] = {
     {"Audio/Music/QuadrantChase", true},
 };
 
-fs::path ClipPath(const std::string& resource) {
-    return fs::path(QUILLRUN_RESOURCES_DIR) / (resource + ".ogg");
-}
+fs::path ClipPath(const std::string& resource) { return fs::path(QUILLRUN_RESOURCES_DIR) / (resource + ".ogg"); }
 
 uint32_t ReadLe32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -162,14 +160,15 @@ std::optional<VorbisStream> ReadStream(const std::vector<uint8_t>& bytes, std::s
         return std::nullopt;
     }
     const std::vector<uint8_t>& id = stream.headers[0];
-    if (id.size() != 30 || std::string(id.begin(), id.begin() + 7) != "\x01vorbis" ||
-        ReadLe32(&id[7]) != 0 || id[29] != 1) {
+    if (id.size() != 30 || std::string(id.begin(), id.begin() + 7) != "\x01vorbis" || ReadLe32(&id[7]) != 0 ||
+        id[29] != 1) {
         error = "no Vorbis identification header";
         return std::nullopt;
     }
     for (const auto& [index, type] : {std::pair{1, '\x03'}, std::pair{2, '\x05'}}) {
         const auto& header = stream.headers[index];
-        if (header.size() < 7 || header[0] != uint8_t(type) || std::string(header.begin() + 1, header.begin() + 7) != "vorbis") {
+        if (header.size() < 7 || header[0] != uint8_t(type) ||
+            std::string(header.begin() + 1, header.begin() + 7) != "vorbis") {
             error = "Vorbis header " + std::to_string(index) + " missing";
             return std::nullopt;
         }
@@ -231,8 +230,8 @@ TEST(AudioClipsTest, ReaderRejectsDamagedStreams) {
     std::vector<uint8_t> cut(good.begin(), good.begin() + good.size() * 2 / 3);
     std::vector<uint8_t> flipped = good;
     flipped[flipped.size() / 2] ^= 0x10;
-    const std::vector<uint8_t> wave = {'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                       16, 0, 0, 0, 1, 0, 1, 0, 0x80, 0xbb, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> wave = {'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W',  'A',  'V', 'E', 'f', 'm', 't', ' ',
+                                       16,  0,   0,   0,   1,    0, 1, 0, 0x80, 0xbb, 0,   0,   0,   0,   0,   0};
     for (const auto& damaged : {cut, flipped, wave}) {
         EXPECT_FALSE(ReadStream(damaged, error));
         EXPECT_FALSE(error.empty());

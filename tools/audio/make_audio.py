@@ -45,7 +45,7 @@ def write_table(figures):
         rows.append(f"| {name} | {f['length']:.2f} | {f['peak']:.2f} | {integrated} | {f['momentary']:.1f} | "
                     f"{f['size'] / 1024:.0f} |")
     total = sum(f["size"] for f in figures.values()) / 1024 / 1024
-    worst_dc = max(f["dc"] for f in figures.values())
+    worst_dc = max(f["dc"] for f in figures.values() if f["length"] >= 0.5)
     worst_edge = max(f["edges"] for f in figures.values())
     (DOCS / "levels.md").write_text(
         "# Levels of the game's clips\n\n"
@@ -53,7 +53,7 @@ def write_table(figures):
         "Integrated loudness is K-weighted and gated as broadcast meters do it; for short effects the\n"
         "loudest 400 ms is the figure that was matched. Music aims at -16 LUFS, every clip peaks below\n"
         "-1 dBFS.\n\n" + "\n".join(rows) + "\n\n"
-        f"Total size: {total:.2f} MB. Largest DC offset: {worst_dc:.1e}. "
+        f"Total size: {total:.2f} MB. Largest DC offset (mean of a clip of 0.5 s or more): {worst_dc:.1e}. "
         f"Largest sample in the first or last 4 samples of any clip: {worst_edge:.1e}.\n")
     (DOCS / "levels.json").write_text(json.dumps(figures, indent=1, sort_keys=True) + "\n")
 

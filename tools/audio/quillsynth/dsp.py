@@ -1,6 +1,6 @@
 """Building blocks of the synthesiser: oscillators, envelopes, filters, space and dynamics.
 
-Everything renders at RATE, twice the output rate, and is brought down to OUT_RATE by a
+Everything renders at RATE, four times the output rate, and is brought down to OUT_RATE by a
 band-limiting polyphase filter at the end: together with the band-limited (polyBLEP) edges of
 the saw and pulse oscillators this keeps aliased partials far below hearing, even after the
 saturation stages, which would otherwise fold harmonics back as hiss.
@@ -10,7 +10,7 @@ import numpy as np
 from scipy import signal
 
 OUT_RATE = 48000
-OVERSAMPLE = 2
+OVERSAMPLE = 4
 RATE = OUT_RATE * OVERSAMPLE
 
 
@@ -262,9 +262,15 @@ def limit(x, ceiling, rate=OUT_RATE, lookahead=0.004):
     return x * smooth
 
 
+# Flat to 20 kHz and more than 90 dB down from 24 kHz, where the output's band ends: what lies
+# above would fold back into it. (The resampler's own default filter is centred on 24 kHz and lets
+# the partials just above it through.)
+_DECIMATOR = signal.firwin(1023, 22000.0, fs=RATE, window=("kaiser", 10.0))
+
+
 def downsample(x):
-    """From RATE to OUT_RATE through a long Kaiser-windowed low-pass."""
-    return signal.resample_poly(x, 1, OVERSAMPLE, axis=-1, window=("kaiser", 10.0))
+    """From RATE to OUT_RATE."""
+    return signal.resample_poly(x, 1, OVERSAMPLE, axis=-1, window=_DECIMATOR)
 
 
 def peak_db(x):

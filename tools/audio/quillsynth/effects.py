@@ -121,8 +121,8 @@ def electricity(rng):
         m = samples(length)
         spark = dsp.noise(rng, m) * dsp.decay(m, length, attack=0)
         dsp.place(crackle, spark * rng.uniform(0.3, 1.0), samples(at))
-    crackle = dsp.filt(crackle, "highpass", 1500)
-    return 0.6 * hum + crackle * 1.4
+    crackle = dsp.filt(dsp.filt(crackle, "highpass", 1500), "lowpass", 9000)
+    return 1.2 * hum + crackle * 0.8
 
 
 def ready_go(rng):
@@ -312,7 +312,8 @@ def sun_coil(rng):
         dsp.place(out, arc * rng.uniform(0.4, 1.0), samples(at))
         at += length + rng.uniform(0.0, 0.12)
     out = dsp.filt(out, "highpass", 300) + 0.3 * dsp.filt(dsp.noise(rng, n), "highpass", 5000) * np.abs(out)
-    return dsp.saturate(out, 1.5) * dsp.ramp(n, [(0, 1), (duration - 0.3, 1), (duration, 0)])
+    out = dsp.filt(dsp.saturate(out, 1.5), "lowpass", 9000)
+    return out * dsp.ramp(n, [(0, 1), (duration - 0.3, 1), (duration, 0)])
 
 
 def sun_shake(rng):
@@ -320,9 +321,9 @@ def sun_shake(rng):
     duration = 2.0
     n = samples(duration)
     tremble = 0.6 + 0.4 * dsp.sine(dsp.ramp(n, [(0, 7.0), (duration, 11.0)]), n)
-    rumble = _rumble(rng, n, 140.0) * tremble
-    rattle = dsp.filt(dsp.noise(rng, n), "bandpass", 900, 3.0) * np.maximum(dsp.sine(9.0, n), 0) ** 4
-    return (rumble + rattle * 0.6) * dsp.ramp(n, [(0, 0), (0.15, 1), (1.4, 1), (duration, 0)])
+    rumble = _rumble(rng, n, 260.0) * tremble
+    rattle = dsp.filt(dsp.noise(rng, n), "bandpass", 700, 2.0) * np.maximum(dsp.sine(9.0, n), 0) ** 2
+    return (rumble + rattle * 0.4) * dsp.ramp(n, [(0, 0), (0.15, 1), (1.4, 1), (duration, 0)])
 
 
 def sun_fresnel(rng):
@@ -357,7 +358,7 @@ def sun_shrink(rng):
 
 def pre_explosion(rng):
     """The build before the supernova: a riser of noise and climbing tones that stops dead."""
-    duration = 2.2
+    duration = 2.0  # the burst follows two seconds after it starts
     n = samples(duration)
     pitch = dsp.exp_ramp(n, 110.0, 880.0)
     tones = dsp.supersaw(pitch, n, rng, voices=5, detune_cents=30.0)
@@ -434,8 +435,9 @@ def fireworks_rocket(variant):
         n = samples(duration)
         pitch = dsp.exp_ramp(n, start, end) * (1.0 + 0.004 * dsp.sine(23.0, n))
         whistle = dsp.sine(pitch, n) * dsp.ramp(n, [(0, 0), (0.08, 0.5), (duration - 0.2, 0.6), (duration, 0)])
-        hiss = dsp.filt(dsp.noise(rng, n), "highpass", 2500) * dsp.ramp(n, [(0, 0), (0.02, 1), (duration, 0)])
-        return whistle + 0.5 * hiss
+        hiss = dsp.filt(dsp.filt(dsp.noise(rng, n), "highpass", 2500), "lowpass", 10000)
+        hiss *= dsp.ramp(n, [(0, 0), (0.02, 1), (duration, 0)]) ** 2  # the fuse burns out as it climbs
+        return whistle + 0.2 * hiss
 
     return render
 
@@ -450,13 +452,13 @@ EFFECTS = [
     ("Electricty", electricity, -19.0),
     ("ReadyGo", ready_go, -16.0),
     ("GameOver", game_over, -15.0),
-    ("ButtonClick", button_click, -24.0),
+    ("ButtonClick", button_click, -26.0),
     ("PowerUp1", power_up, -16.0),
-    ("Timer", freeze_timer, -21.0),
+    ("Timer", freeze_timer, -26.0),
     ("Bell", freeze_bell, -16.0),
     ("LevelMeter", level_meter, -17.0),
     ("BossLevelMeter", boss_level_meter, -15.0),
-    ("TypingShort", typing_short, -26.0),
+    ("TypingShort", typing_short, -32.0),
     ("WormHoleAlarm", wormhole_alarm, -18.0),
     ("WormHoleEnter", wormhole_enter, -16.0),
     ("WormHoleExit", wormhole_exit, -16.0),

@@ -215,7 +215,7 @@ def _render_drums(track, rng, dry, send):
             continue
         bar_start = bar * 16
         last_of_section = bar + 1 == len(rows) or rows[bar + 1] is not section
-        for piece, spread, gain in (("kick", 0.0, 1.0), ("snare", 0.0, 0.75), ("hat", 0.35, 0.5), ("open", -0.3, 0.35)):
+        for piece, spread, gain in (("kick", 0.0, 0.8), ("snare", 0.0, 0.8), ("hat", 0.35, 0.75), ("open", -0.3, 0.5)):
             if piece in ("kick", "snare") and "drums" not in section.parts:
                 continue
             for s, mark in enumerate(pattern[piece]):
@@ -259,7 +259,7 @@ def _render_bass(track, dry, pump):
         for s, offset, length in BASS_STYLES[track.bass]:
             note = _bass_note(dsp.midi_hz(root + offset), length * track.step * 0.9, section.bright)
             dsp.place(bass, note, samples((bar * 16 + s) * track.step))
-    dry += dsp.pan(bass * pump * 0.55, 0.0)
+    dry += dsp.pan(bass * pump * 0.33, 0.0)
 
 
 def _render_pad(track, rng, dry, send, pump):
@@ -285,7 +285,7 @@ def _render_arp(track, dry, echo):
         for s in range(16):
             note = scale_note(track, tones[s % len(tones)], 2)
             dsp.place(arp, _pluck(dsp.midi_hz(note), track.step * 0.8, section.bright), samples((bar * 16 + s) * track.step))
-    dry += dsp.pan(arp * 0.12, -0.25)
+    dry += dsp.pan(arp * 0.16, -0.25)
     echo += dsp.pan(arp * 0.1, 0.0)
 
 
@@ -306,7 +306,7 @@ def _render_lead(track, rng, dry, send, echo):
             tone = _lead_note(freq, previous, length * track.step * 0.92, track.lead)
             dsp.place(lead, tone, samples((bar0 * 16 + step) * track.step))
             previous = freq
-    dry += dsp.pan(lead * 0.2, 0.1)
+    dry += dsp.pan(lead * 0.3, 0.1)
     send += dsp.pan(lead * 0.12, 0.0)
     echo += dsp.pan(lead * 0.08, 0.0)
 

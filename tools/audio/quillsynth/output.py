@@ -12,6 +12,7 @@ from . import dsp, loudness
 CEILING_DB = -1.5  # what the limiter allows before encoding
 DECODED_LIMIT_DB = -1.0  # what the decoded clip must stay under: Vorbis adds a little overshoot
 MUSIC_LUFS = -16.0
+LEAD_IN = 0.002  # seconds of silence before an effect
 
 
 def write_wav(path, x, rate=dsp.OUT_RATE):
@@ -41,7 +42,10 @@ def finish_effect(mono, target_lufs):
     x = dsp.remove_dc(dsp.downsample(mono))
     x *= dsp.db_gain(target_lufs - loudness.max_momentary(x))
     x = dsp.limit(x, dsp.db_gain(CEILING_DB))
-    return dsp.fade_edges(x, fade_in=0.001, fade_out=0.01, rate=dsp.OUT_RATE)
+    x = dsp.fade_edges(x, fade_in=0.001, fade_out=0.01, rate=dsp.OUT_RATE)
+    # Vorbis smears a hard attack a little backwards; 2 ms of silence in front of it keeps the
+    # first decoded samples at zero instead of starting on a step.
+    return np.concatenate([np.zeros(int(LEAD_IN * dsp.OUT_RATE)), x])
 
 
 def finish_music(stereo):
