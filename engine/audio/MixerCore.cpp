@@ -178,7 +178,7 @@ bool MixerCore::MixVoice(Voice& voice, int frames, bool fadingOut) {
     }
     voice.position += count;
     if (voice.stream)
-        return count == frames || !voice.stream->IsDrained(); // a short read without the end is an underrun
+        return !voice.stream->IsDrained(); // a short read before the end is an underrun: it waits
     return voice.position < voice.frames;
 }
 
