@@ -5,6 +5,9 @@
 #include "app/bot/Bot.h"
 #include "app/script/ScriptRunner.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
@@ -39,6 +42,8 @@ namespace {
 constexpr int64_t DefaultScreenshotFrames = 600;
 // A broken installation, as opposed to a usage error (2).
 constexpr int ShippedTableExitCode = 3;
+// The --audio-out file cannot be created.
+constexpr int AudioOutFailedExitCode = 6;
 // Autoplay that cleared neither its levels nor the whole table (game over, or out of frames).
 constexpr int AutoplayFailedExitCode = 1;
 // Game seconds a bot may spend per level before the run counts as stuck.
@@ -88,6 +93,34 @@ void StartNewGameWhenReady(const AppOptions& options, bool& started) {
     UIController::onStartNewGame.Raise(*options.level);
     if (UIController::Instance && UIController::IsShowing(UIController::Instance->GameIntroPanel))
         ActionRegistry::Run("LevelController.GameIntroButtonAction");
+}
+
+// A live window plays through the sound device; headless runs, screenshots, and windows where no
+// device opens mix into memory in step with the frames (into --audio-out's file when asked).
+bool AddAudio(Scene& scene, const AppOptions& options, bool liveWindow) {
+    std::unique_ptr<AudioDevice> device;
+    if (liveWindow) {
+        Result<std::unique_ptr<SdlAudioDevice>> opened = SdlAudioDevice::Open();
+        if (opened)
+            device = std::move(opened.Value());
+        else
+            Log::Warning("Audio: " + opened.Error() + "; the game goes on without sound");
+    }
+    if (!device) {
+        auto null = std::make_unique<NullAudioDevice>();
+        if (!options.audioOut.empty()) {
+            Result<std::unique_ptr<WavWriter>> writer = WavWriter::Create(options.audioOut);
+            if (!writer) {
+                Log::Error("Cannot write the audio output: " + writer.Error());
+                return false;
+            }
+            null->SetWriter(std::move(writer.Value()));
+        }
+        device = std::move(null);
+    }
+    Log::Info("Audio: " + device->Description());
+    scene.AddSystem<AudioSystem>(std::move(device));
+    return true;
 }
 
 AutoplayDriver* AddAutoplay(Scene& scene, const AppOptions& options, int32_t seed) {
@@ -153,6 +186,8 @@ int32_t ClockSeed() {
 int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, WindowRun* window,
              std::optional<Script> script) {
     Scene scene;
+    if (!AddAudio(scene, options, window && options.screenshot.empty()))
+        return AudioOutFailedExitCode;
     GameScene::Build(scene);
     const auto holdDeadline = std::chrono::steady_clock::now() + limits.fetchHold;
     const bool fixedFrames = !window || !options.screenshot.empty();
@@ -234,6 +269,9 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
                    "Play a script: tap, drag, call, wait, wait-event, expect-visible, expect-hidden, "
                    "expect-text, screenshot, quit (see the README)")
         ->type_name("FILE");
+    cli.add_option("--audio-out", options.audioOut, "Write what the game plays to this WAV file (with --headless)")
+        ->type_name("FILE")
+        ->needs(cli.get_option("--headless"));
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the player's files (default $XDG_DATA_HOME/quillrun or ~/.local/share/quillrun)");
     cli.add_option("--language", options.language, "Device language: a name (French, Hindi) or a locale (pt_BR)")

@@ -35,6 +35,8 @@ struct AppOptions {
     std::string language;
     /// Non-empty: play this script (app/script/ScriptParser.h); its end ends the run.
     std::string script;
+    /// Headless only; non-empty: write what the game plays to this WAV file.
+    std::string audioOut;
     /// Window (or screenshot) size in points.
     int width = 450;
     int height = 800;
