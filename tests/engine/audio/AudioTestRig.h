@@ -8,6 +8,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/OggFile.h"
 
 #include <cmath>
 #include <filesystem>
@@ -89,8 +90,5 @@ inline std::vector<float> Sine(float amplitude, float hertz, float seconds, int 
 inline std::shared_ptr<const AudioClip> SineClip(float amplitude, float hertz, float seconds) {
     return AudioClip::FromSamples("sine", Sine(amplitude, hertz, seconds, 48000), 1, 48000);
 }
-
-/// Encodes `mono` samples as an Ogg Vorbis file (the tests' fixture for decoding and streaming).
-bool WriteOggFile(const std::filesystem::path& file, std::span<const float> mono, int sampleRate);
 
 } // namespace quill

@@ -1,4 +1,4 @@
-#include "AudioTestRig.h"
+#include "support/OggFile.h"
 
 #include <vorbis/vorbisenc.h>
 
