@@ -77,7 +77,8 @@ bool WindowRun::Frame(Scene& scene) {
     if (events.quitRequested)
         return false;
     HandleBackground(events.wentToBackground, events.cameToForeground);
-    if (AudioSystem* audio = scene.GetSystem<AudioSystem>(); audio && (events.wentToBackground || events.cameToForeground))
+    if (AudioSystem* audio = scene.GetSystem<AudioSystem>();
+        audio && (events.wentToBackground || events.cameToForeground))
         audio->SetPaused(events.wentToBackground); // the sound stops with the game in the background
     // Screenshots step the game's own fixed frames, so a frame count always shows the same moment.
     const double start = NowSeconds();

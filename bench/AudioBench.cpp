@@ -76,7 +76,8 @@ struct AudioScene {
 void BM_MixSecondWithCrossFadeAnd32OneShots(benchmark::State& state) {
     AudioScene rig;
     const bool streamed = state.range(0) == 1;
-    auto music = AudioClip::Load("Audio/Music/Theme", streamed ? AudioClip::LoadEnum::Stream : AudioClip::LoadEnum::Decode);
+    auto music =
+        AudioClip::Load("Audio/Music/Theme", streamed ? AudioClip::LoadEnum::Stream : AudioClip::LoadEnum::Decode);
     std::vector<float> shot = Tone(660.0f, 1.5f, 48000);
     auto effect = AudioClip::FromSamples("shot", shot, 1, 48000);
     rig.music1->clip = rig.music2->clip = music;

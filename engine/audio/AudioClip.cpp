@@ -98,8 +98,9 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::s
     DecodedAudio audio;
     audio.channels = channels;
     audio.sampleRate = sampleRate;
-    audio.samples.assign(interleaved.begin(), interleaved.end() - static_cast<std::ptrdiff_t>(
-                                                                      interleaved.size() % static_cast<size_t>(channels)));
+    audio.samples.assign(interleaved.begin(),
+                         interleaved.end() -
+                             static_cast<std::ptrdiff_t>(interleaved.size() % static_cast<size_t>(channels)));
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name = std::move(name);
     clip->samples = ToMixFormat(audio);

@@ -24,8 +24,9 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> audioDevice, AudioSystemOp
     : options(std::move(systemOptions)), core(options.layout, std::max(options.voices, 1), options.commandCapacity),
       mixer(options.layout, [this](const MixerCommand& command) { Send(command); }),
       device(audioDevice ? std::move(audioDevice) : std::make_unique<NullAudioDevice>()),
-      slots(static_cast<size_t>(std::max(options.voices, 1))), streams(static_cast<size_t>(std::max(options.streams, 0))),
-      decodeScratch(DecodeScratchFrames * 2), lastFrameTime(Time::timeAsDouble()) {
+      slots(static_cast<size_t>(std::max(options.voices, 1))),
+      streams(static_cast<size_t>(std::max(options.streams, 0))), decodeScratch(DecodeScratchFrames * 2),
+      lastFrameTime(Time::timeAsDouble()) {
     retired.reserve(slots.size() * RetiredReserve);
     device->Start(core);
 }
@@ -64,7 +65,8 @@ int AudioSystem::PickSlot() const {
         const Slot& slot = slots[i];
         if (!slot.busy || HasEnded(slot))
             return static_cast<int>(i);
-        if (slot.oneShot && (oldestOneShot < 0 || slot.startOrder < slots[static_cast<size_t>(oldestOneShot)].startOrder))
+        if (slot.oneShot &&
+            (oldestOneShot < 0 || slot.startOrder < slots[static_cast<size_t>(oldestOneShot)].startOrder))
             oldestOneShot = static_cast<int>(i);
         if (oldest < 0 || slot.startOrder < slots[static_cast<size_t>(oldest)].startOrder)
             oldest = static_cast<int>(i);
@@ -89,7 +91,8 @@ VoiceHandle AudioSystem::Start(uint32_t source, const std::shared_ptr<const Audi
     command.kind = MixerCommand::Kind::StartVoice;
     command.slot = static_cast<uint16_t>(index);
     command.generation = nextGeneration;
-    command.group = static_cast<uint8_t>(group >= 0 && static_cast<size_t>(group) < options.layout.groups.size() ? group : 0);
+    command.group =
+        static_cast<uint8_t>(group >= 0 && static_cast<size_t>(group) < options.layout.groups.size() ? group : 0);
     command.gain = gain;
     command.samples = clip->Samples().data();
     command.frames = clip->Frames();
@@ -116,7 +119,10 @@ int AudioSystem::OpenStream(const AudioClip& clip) {
     }
     Result<std::unique_ptr<OggStream>> opened = OggStream::Open(clip.File());
     if (!opened) {
-        Log::Warning("Audio: clip \"" + clip.Name() + "\" cannot stream: " + opened.Error());
+        // A player that retries every frame (music that should be playing) logs it once.
+        if (lastStreamFailure != clip.Name())
+            Log::Warning("Audio: clip \"" + clip.Name() + "\" cannot stream: " + opened.Error() + "; it stays silent");
+        lastStreamFailure = clip.Name();
         return -1;
     }
     if (!free->ring)

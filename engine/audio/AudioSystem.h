@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quill {
@@ -128,6 +129,7 @@ private:
     bool paused = false;
     bool reportedFullQueue = false;
     bool reportedNoStream = false;
+    std::string lastStreamFailure;
 };
 
 } // namespace quill

@@ -44,10 +44,9 @@ std::string MixerLayout::Fault() const {
 }
 
 MixerCore::MixerCore(const MixerLayout& layout, int voiceSlots, size_t commandCapacity)
-    : voices(static_cast<size_t>(voiceSlots)), tails(static_cast<size_t>(voiceSlots) * 2),
-      ramps(layout.groups.size()), buses(layout.groups.size(), std::vector<float>(MaxBlockFrames * 2)),
-      scratch(MaxBlockFrames * 2), queue(commandCapacity),
-      status(new std::atomic<uint64_t>[static_cast<size_t>(voiceSlots)]),
+    : voices(static_cast<size_t>(voiceSlots)), tails(static_cast<size_t>(voiceSlots) * 2), ramps(layout.groups.size()),
+      buses(layout.groups.size(), std::vector<float>(MaxBlockFrames * 2)), scratch(MaxBlockFrames * 2),
+      queue(commandCapacity), status(new std::atomic<uint64_t>[static_cast<size_t>(voiceSlots)]),
       limiterRelease(static_cast<float>(1.0 - std::exp(-1.0 / (LimiterReleaseSeconds * MixRate)))) {
     assert(layout.Fault().empty() && "MixerCore: a malformed group tree");
     for (const MixerLayout::Group& group : layout.groups)
@@ -93,8 +92,15 @@ void MixerCore::Apply(const MixerCommand& command) {
     switch (command.kind) {
     case MixerCommand::Kind::StartVoice:
         FadeOut(voice); // a stolen voice fades out under the new one
-        voice = Voice{command.samples, command.stream, command.frames, 0, command.generation, command.gain,
-                      command.group < ramps.size() ? command.group : uint8_t{0}, true, false};
+        voice = Voice{command.samples,
+                      command.stream,
+                      command.frames,
+                      0,
+                      command.generation,
+                      command.gain,
+                      command.group < ramps.size() ? command.group : uint8_t{0},
+                      true,
+                      false};
         break;
     case MixerCommand::Kind::StopVoice:
         if (voice.generation == command.generation)
@@ -105,8 +111,7 @@ void MixerCore::Apply(const MixerCommand& command) {
         if (voice.generation == command.generation)
             voice.paused = command.kind == MixerCommand::Kind::PauseVoice;
         break;
-    default:
-        break;
+    default: break;
     }
     Publish(command.slot);
 }

@@ -62,8 +62,8 @@ struct VoiceStatus {
 class MixerCore {
 public:
     static constexpr int MaxBlockFrames = 1024;
-    static constexpr int GainRampFrames = 240;   // 5 ms
-    static constexpr int FadeOutFrames = 240;    // 5 ms, shorter when a block is
+    static constexpr int GainRampFrames = 240; // 5 ms
+    static constexpr int FadeOutFrames = 240;  // 5 ms, shorter when a block is
     static constexpr uint32_t GenerationMask = 0xFFFFFF;
     static constexpr float LimiterThreshold = 0.891f; // -1 dBFS
 
@@ -123,8 +123,8 @@ private:
     std::vector<float> scratch;
     SpscQueue<MixerCommand> queue;
     std::unique_ptr<std::atomic<uint64_t>[]> status;
-    uint64_t pushed = 0;   // game thread
-    uint64_t applied = 0;  // audio thread
+    uint64_t pushed = 0;  // game thread
+    uint64_t applied = 0; // audio thread
     std::atomic<uint64_t> completed{0};
     float limiterGain = 1.0f;
     float limiterRelease;

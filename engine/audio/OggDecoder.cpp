@@ -15,16 +15,11 @@ constexpr int DecodeChunkFrames = 4096;
 
 std::string OpenError(int code) {
     switch (code) {
-    case OV_ENOTVORBIS:
-        return "it is not Ogg Vorbis";
-    case OV_EREAD:
-        return "it cannot be read";
-    case OV_EVERSION:
-        return "its Vorbis version is not supported";
-    case OV_EBADHEADER:
-        return "its Vorbis header is broken";
-    default:
-        return "it is not a readable Ogg Vorbis file (" + std::to_string(code) + ")";
+    case OV_ENOTVORBIS: return "it is not Ogg Vorbis";
+    case OV_EREAD: return "it cannot be read";
+    case OV_EVERSION: return "its Vorbis version is not supported";
+    case OV_EBADHEADER: return "its Vorbis header is broken";
+    default: return "it is not a readable Ogg Vorbis file (" + std::to_string(code) + ")";
     }
 }
 
@@ -124,8 +119,8 @@ bool OggStream::DecodeMore() {
         if (frames == OV_HOLE)
             continue;
         if (frames < 0)
-            Log::Warning("Audio: " + decoder->file.string() + " breaks off while streaming (" +
-                         std::to_string(frames) + "); it ends there");
+            Log::Warning("Audio: " + decoder->file.string() + " breaks off while streaming (" + std::to_string(frames) +
+                         "); it ends there");
         if (frames <= 0)
             return false;
         resampler.Feed(planar, static_cast<size_t>(frames));

@@ -43,13 +43,12 @@ Result<WavFormat> ParseFormat(std::span<const uint8_t> chunk) {
     format.bits = Read16(chunk.data() + 14);
     if (format.tag == FormatExtensible && chunk.size() >= 26)
         format.tag = Read16(chunk.data() + 24); // the sub-format GUID starts with the plain tag
-    const bool pcm = format.tag == FormatPcm && (format.bits == 8 || format.bits == 16 || format.bits == 24 ||
-                                                 format.bits == 32);
+    const bool pcm =
+        format.tag == FormatPcm && (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
     const bool floats = format.tag == FormatFloat && format.bits == 32;
     if (!pcm && !floats)
         return Result<WavFormat>::Failure("its encoding is not PCM or 32-bit float (format " +
-                                          std::to_string(format.tag) + ", " + std::to_string(format.bits) +
-                                          " bits)");
+                                          std::to_string(format.tag) + ", " + std::to_string(format.bits) + " bits)");
     if (format.channels < 1 || format.sampleRate < 1 || format.sampleRate > MaxSampleRate)
         return Result<WavFormat>::Failure("its channel count or sample rate is out of range");
     if (format.blockAlign != format.channels * format.bits / 8)
@@ -59,10 +58,8 @@ Result<WavFormat> ParseFormat(std::span<const uint8_t> chunk) {
 
 float SampleAt(const uint8_t* at, const WavFormat& format) {
     switch (format.bits) {
-    case 8:
-        return (static_cast<float>(at[0]) - 128.0f) / 128.0f;
-    case 16:
-        return static_cast<float>(static_cast<int16_t>(Read16(at))) / 32768.0f;
+    case 8: return (static_cast<float>(at[0]) - 128.0f) / 128.0f;
+    case 16: return static_cast<float>(static_cast<int16_t>(Read16(at))) / 32768.0f;
     case 24: {
         // The three bytes fill the top of a 32-bit integer, so its sign is the sample's.
         const auto value = static_cast<int32_t>(static_cast<uint32_t>(at[0]) << 8 | static_cast<uint32_t>(at[1]) << 16 |

@@ -49,8 +49,8 @@ TEST(AudioOutTest, AHeadlessRunWritesItsFramesOfAudio) {
 TEST(AudioOutTest, AnUnwritableFileOrAWindowedRunIsRefused) {
     TempFolder folder;
     std::string output;
-    EXPECT_EQ(RunQuietly("--headless --frames 1 --data-dir '" + folder.Path().string() +
-                             "' --audio-out '" + (folder.Path() / "missing" / "run.wav").string() + "'",
+    EXPECT_EQ(RunQuietly("--headless --frames 1 --data-dir '" + folder.Path().string() + "' --audio-out '" +
+                             (folder.Path() / "missing" / "run.wav").string() + "'",
                          output),
               6)
         << output;

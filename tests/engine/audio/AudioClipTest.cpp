@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 void WriteBytes(const fs::path& file, std::span<const uint8_t> bytes) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A WAV file of `channels` × `bits` with a format `tag`, holding `data` as its sample bytes.
