@@ -20,6 +20,19 @@ uint64_t PackStatus(uint32_t generation, bool finished, int64_t position) {
            (finished ? FinishedBit : 0) | (static_cast<uint64_t>(position) & PositionMask);
 }
 
+// The mix's inner loops, on pointers that never alias so that the compiler vectorises them.
+void AddScaled(float* __restrict bus, const float* __restrict source, int samples, float gain) {
+    for (int i = 0; i < samples; ++i)
+        bus[i] += source[i] * gain;
+}
+
+void AddFading(float* __restrict bus, const float* __restrict source, int frames, float gain, float step) {
+    for (int i = 0; i < frames; ++i, gain -= step) {
+        bus[i * 2] += source[i * 2] * gain;
+        bus[i * 2 + 1] += source[i * 2 + 1] * gain;
+    }
+}
+
 } // namespace
 
 MixerLayout MixerLayout::Game() {
@@ -169,18 +182,10 @@ bool MixerCore::MixVoice(Voice& voice, int frames, bool fadingOut) {
         source = voice.samples + voice.position * 2;
     }
     float* bus = buses[voice.group].data();
-    if (fadingOut) {
-        const float step = voice.gain / static_cast<float>(std::max(frames, 1));
-        float gain = voice.gain;
-        for (int i = 0; i < count; ++i, gain -= step) {
-            bus[i * 2] += source[i * 2] * gain;
-            bus[i * 2 + 1] += source[i * 2 + 1] * gain;
-        }
-    } else {
-        const float gain = voice.gain;
-        for (int i = 0; i < count * 2; ++i)
-            bus[i] += source[i] * gain;
-    }
+    if (fadingOut)
+        AddFading(bus, source, count, voice.gain, voice.gain / static_cast<float>(std::max(frames, 1)));
+    else
+        AddScaled(bus, source, count * 2, voice.gain);
     voice.position += count;
     if (voice.stream)
         return !voice.stream->IsDrained(); // a short read before the end is an underrun: it waits
@@ -193,6 +198,12 @@ void MixerCore::RunGroups(int frames) {
     for (size_t group = ramps.size(); group-- > 0;) {
         Ramp& ramp = ramps[group];
         float* bus = buses[group].data();
+        if (ramp.remaining == 0 && group != 0) {
+            // Steady: a muted group adds nothing, any other its samples at one gain.
+            if (ramp.current != 0.0f)
+                AddScaled(buses[static_cast<size_t>(parents[group])].data(), bus, frames * 2, ramp.current);
+            continue;
+        }
         float* parent = group == 0 ? bus : buses[static_cast<size_t>(parents[group])].data();
         for (int i = 0; i < frames; ++i) {
             if (ramp.remaining > 0 && --ramp.remaining == 0)
