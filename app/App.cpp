@@ -7,6 +7,9 @@
 #include "app/bot/Bot.h"
 #include "app/script/ScriptRunner.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
@@ -44,6 +47,8 @@ namespace {
 constexpr int64_t DefaultScreenshotFrames = 600;
 // A broken installation, as opposed to a usage error (2).
 constexpr int ShippedTableExitCode = 3;
+// The --audio-out file cannot be created.
+constexpr int AudioOutFailedExitCode = 6;
 // Autoplay that cleared neither its levels nor the whole table (game over, or out of frames).
 constexpr int AutoplayFailedExitCode = 1;
 // The clip's run ended short of its seconds, or its file could not be written.
@@ -121,6 +126,34 @@ void StartNewGameWhenReady(const AppOptions& options, bool& started) {
         ActionRegistry::Run("LevelController.GameIntroButtonAction");
 }
 
+// A live window plays through the sound device; headless runs, screenshots, and windows where no
+// device opens mix into memory in step with the frames (into --audio-out's file when asked).
+bool AddAudio(Scene& scene, const AppOptions& options, bool liveWindow) {
+    std::unique_ptr<AudioDevice> device;
+    if (liveWindow) {
+        Result<std::unique_ptr<SdlAudioDevice>> opened = SdlAudioDevice::Open();
+        if (opened)
+            device = std::move(opened.Value());
+        else
+            Log::Warning("Audio: " + opened.Error() + "; the game goes on without sound");
+    }
+    if (!device) {
+        auto null = std::make_unique<NullAudioDevice>();
+        if (!options.audioOut.empty()) {
+            Result<std::unique_ptr<WavWriter>> writer = WavWriter::Create(options.audioOut);
+            if (!writer) {
+                Log::Error("Cannot write the audio output: " + writer.Error());
+                return false;
+            }
+            null->SetWriter(std::move(writer.Value()));
+        }
+        device = std::move(null);
+    }
+    Log::Info("Audio: " + device->Description());
+    scene.AddSystem<AudioSystem>(std::move(device));
+    return true;
+}
+
 GameObject* AddBot(Scene& scene, const AppOptions& options, int32_t seed) {
     GameObject* object = scene.CreateObject("Autoplay");
     Bot* bot = object->AddComponent<Bot>();
@@ -188,6 +221,8 @@ int32_t ClockSeed() {
 int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, WindowRun* window,
              std::optional<Script> script) {
     Scene scene;
+    if (!AddAudio(scene, options, window && options.screenshot.empty()))
+        return AudioOutFailedExitCode;
     GameScene::Build(scene);
     const auto holdDeadline = std::chrono::steady_clock::now() + limits.fetchHold;
     const bool fixedFrames = !window || !options.screenshot.empty();
@@ -287,6 +322,9 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
         ->type_name("FILE");
     cli.add_option("--record-clip", options.recordClip,
                    "Film the house videos' clip (Videos/AttractClip: level, seed, bot skill) into FILE and exit")
+        ->type_name("FILE")
+        ->needs(cli.get_option("--headless"));
+    cli.add_option("--audio-out", options.audioOut, "Write what the game plays to this WAV file (with --headless)")
         ->type_name("FILE")
         ->needs(cli.get_option("--headless"));
     cli.add_option("--data-dir", options.dataDir,

@@ -1,6 +1,7 @@
 #include "app/WindowRun.h"
 
 #include "app/StandInSun.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -76,6 +77,9 @@ bool WindowRun::Frame(Scene& scene) {
     if (events.quitRequested)
         return false;
     HandleBackground(events.wentToBackground, events.cameToForeground);
+    if (AudioSystem* audio = scene.GetSystem<AudioSystem>();
+        audio && (events.wentToBackground || events.cameToForeground))
+        audio->SetPaused(events.wentToBackground); // the sound stops with the game in the background
     // Screenshots step the game's own fixed frames, so a frame count always shows the same moment.
     const double start = NowSeconds();
     const bool screenshot = !options.screenshotPath.empty();

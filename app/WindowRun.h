@@ -2,7 +2,7 @@
 // GL context, the SDL pointer source and the frame pacing; the scene it draws is built by the
 // caller after it opened and must be gone before it closes. A frame is: the platform's events,
 // the scene's Tick with real frame time (fixed 1/60 s frames for screenshots), the swap. Going to
-// the background pauses a game in play; coming back resumes it.
+// the background pauses a game in play and its sound; coming back resumes them.
 #pragma once
 
 #include "engine/core/Result.h"
