@@ -277,7 +277,8 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
         exitCode = ClipNotWrittenExitCode;
     if (autoplay) {
         std::printf("%s\n", autoplay->Summary().c_str());
-        if (exitCode == 0 && !autoplay->Succeeded())
+        // With a script, the script's end ends the run, and its expectations are the verdict.
+        if (exitCode == 0 && !runner && !autoplay->Succeeded())
             exitCode = AutoplayFailedExitCode;
     }
     return exitCode;

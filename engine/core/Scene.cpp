@@ -152,12 +152,17 @@ void Scene::OnComponentAdded(GameObject& object, Component& component) {
 void Scene::OnActivationChanged(GameObject& object, bool nowActive) {
     if (object.underConstruction)
         return;
-    std::vector<GameObject*> affected;
+    if (activationDepth == activationLists.size())
+        activationLists.push_back(std::make_unique<std::vector<GameObject*>>());
+    std::vector<GameObject*>& affected = *activationLists[activationDepth];
+    affected.clear();
     CollectActiveSubtree(object, affected);
+    ++activationDepth;
     if (nowActive)
         Activate(affected);
     else
         Deactivate(affected);
+    --activationDepth;
 }
 
 void Scene::Activate(const std::vector<GameObject*>& objects) {

@@ -134,6 +134,10 @@ private:
     std::vector<std::unique_ptr<SceneSystem>> systems;
     std::map<std::string, ObjectTemplate, std::less<>> templates;
     std::vector<GameObject*> buildList; // objects made by the Instantiate in progress
+    // The subtrees that activation changes visit, one list per nesting level (an OnEnable may
+    // switch other objects), kept so that showing and hiding objects allocates nothing.
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> activationLists;
+    size_t activationDepth = 0;
     int buildDepth = 0;
     uint32_t nextInstanceId = 1;
     SequenceHandle nextSequenceId = 1;

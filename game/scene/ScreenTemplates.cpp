@@ -25,6 +25,7 @@
 #include "game/scene/SelectLevelTemplates.h"
 #include "game/scene/TutorialTemplates.h"
 #include "game/scene/UiKit.h"
+#include "game/screens/TutorialController.h"
 #include "game/screens/UIController.h"
 
 #include <array>
@@ -528,10 +529,17 @@ UIController* Build(Scene& scene, GameObject* parent) {
     BuildMainMenu(scene, canvas, *ui);
     BuildGameplayPanel(scene, canvas, *ui);
     // The level banner plays here when a level starts; the meters fill it.
-    ObjectOf(MakeRect(scene, "LevelNumberPanel", canvas, LevelNumberPanelSize, LevelNumberPanelPosition))
-        ->SetActive(false);
+    GameObject* levelNumber =
+        ObjectOf(MakeRect(scene, "LevelNumberPanel", canvas, LevelNumberPanelSize, LevelNumberPanelPosition));
+    levelNumber->SetActive(false);
     PowerUpTemplates::Build(scene, canvas, *ui);
-    TutorialTemplates::Build(scene, canvas, ui->GameplayPanel, parent);
+    TutorialController* tutorials = TutorialTemplates::Build(scene, canvas, ui->GameplayPanel, parent);
+    // The first shape's explanation and its start-point arrow belong to play: under every panel that
+    // opens during it (the power-up panels, pause), where the other explanations open over them.
+    if (tutorials && tutorials->FirstShapePanel && tutorials->ContainerObject) {
+        tutorials->FirstShapePanel->SetSiblingIndex(levelNumber->SiblingIndex() + 1);
+        tutorials->ContainerObject->SetSiblingIndex(levelNumber->SiblingIndex() + 2);
+    }
     BuildSettingsPanel(scene, canvas, *ui);
     SelectLevelTemplates::BuildSelectLevelPanel(scene, canvas, *ui);
     BuildGameOverPanel(scene, canvas, *ui);
