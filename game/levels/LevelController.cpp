@@ -13,6 +13,7 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelReferee.h"
 #include "game/persistence/SavedGameController.h"
+#include "game/world/WormholeController.h"
 
 namespace quill {
 
@@ -74,7 +75,33 @@ void LevelController::UnloadCurrentLevel() {
 void LevelController::HideCurrentLevel() {
     if (CurrentLevelObject)
         CurrentLevelObject->SetActive(false);
-    // The wormhole, terrain and sun join in here once they exist.
+    if (!IsCurrentBiomeWormhole())
+        return;
+    if (WormholeController* wormholes = WormholeController::Instance)
+        wormholes->UnloadCurrentWormhole();
+    ShowTerrain();
+    ShowSun();
+}
+
+bool LevelController::IsCurrentBiomeWormhole() {
+    if (!biomeTableTried) {
+        biomeTableTried = true;
+        const std::string shipped = Resources::LoadText(ShippedTables::LevelBiomesResource).value_or("");
+        const std::string shippedRiver = Resources::LoadText(ShippedTables::LevelBiomesRiverResource).value_or("");
+        const std::string remote = RemoteSettings::Current().GetJson("Level_Biomes", shipped);
+        const std::string remoteRiver = RemoteSettings::Current().GetJson("Level_Biomes_River", shippedRiver);
+        auto table = LoadTablePair(
+            TableDocument{"Level_Biomes", ShippedTables::LevelBiomesResource, shipped, remote},
+            TableDocument{"Level_Biomes_River", ShippedTables::LevelBiomesRiverResource, shippedRiver, remoteRiver},
+            &LevelBiomeConfigs::Parse);
+        if (table)
+            biomeTable = std::move(*table);
+        else
+            Log::Error("A hidden level leaves any wormhole in place: " + table.Error());
+    }
+    const int32_t levelID = CurrentLevel ? CurrentLevel->ID : currentLevelID;
+    const LevelBiomeConfig* biome = biomeTable ? biomeTable->GetLevelBiomeConfigForLevelID(levelID) : nullptr;
+    return biome && biome->IsWormhole();
 }
 
 Sequence LevelController::LoadLevel(int32_t levelID, bool forceNoGameIntro) {

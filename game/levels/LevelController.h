@@ -7,6 +7,7 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SingleInstance.h"
 #include "game/config/ChaserAIConfigs.h"
+#include "game/config/LevelBiomeConfigs.h"
 #include "game/config/LevelConfigs.h"
 #include "game/frame/GameEvents.h"
 
@@ -73,8 +74,19 @@ private:
     void OpenGameIntroPanel();
     size_t NumLevelRows() const { return levelConfigs ? levelConfigs->Configs.size() : 0; }
 
+    // Seams to the parts of the world that come later.
+    /// TerrainController.GetCurrentLevelBiomeConfig().IsWormhole(); until the terrain exists
+    /// this reads the biome table itself, once.
+    bool IsCurrentBiomeWormhole();
+    /// TerrainController.ShowTerrain.
+    void ShowTerrain() {}
+    /// SunController.ShowSun.
+    void ShowSun() {}
+
     /// The PlayCurrentLevel of the level created last, until it ends or the level is unloaded.
     SequenceHandle playingLevel = 0;
+    std::optional<LevelBiomeConfigs> biomeTable;
+    bool biomeTableTried = false;
 };
 
 } // namespace quill

@@ -17,6 +17,7 @@
 #include "game/player/Player.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
+#include "game/scene/EffectTemplates.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
@@ -63,7 +64,7 @@ void AddCameraShakeController(Scene& scene, GameObject* parent, Camera& camera) 
 }
 
 void AddEndGameController(Scene& scene, GameObject* parent) {
-    // The fireworks object joins with the ambient effects.
+    // The fireworks object comes with the ambient effects (EffectTemplates).
     scene.CreateObject("EndGameController", parent)->AddComponent<EndGameController>()->Delay = GameWonDelay;
 }
 
@@ -139,6 +140,7 @@ GameObject* Build(Scene& scene) {
                             AddCameraShakeController(scene, root, *camera);
                             AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);
+                            EffectTemplates::Build(scene, root);
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
                             scene.CreateObject("AdvertisingController", root)->AddComponent<AdvertisingController>();
                             ScreenTemplates::Build(scene, root);

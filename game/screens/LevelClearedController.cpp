@@ -12,6 +12,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelReferee.h"
 #include "game/screens/UIController.h"
+#include "game/world/WormholeController.h"
 
 namespace quill {
 
@@ -100,6 +101,11 @@ bool LevelClearedController::IsLastLevel(int32_t levelID) {
     if (!levels || !levels->levelConfigs)
         return false;
     return levels->levelConfigs->Configs.size() < static_cast<size_t>(levelID) + 1;
+}
+
+void LevelClearedController::ExitCurrentWormhole() {
+    if (WormholeController* wormholes = WormholeController::Instance)
+        wormholes->ExitCurrentWormhole();
 }
 
 bool LevelClearedController::IsWormholeBiome(const LevelBiomeConfig* biome) {

@@ -73,7 +73,7 @@ private:
         onComplete();
     }
     /// The wormhole's ExitCurrentWormhole.
-    void ExitCurrentWormhole() {}
+    void ExitCurrentWormhole();
     /// The button-click sound.
     void PlayButtonClick() {}
 

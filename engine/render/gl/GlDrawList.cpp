@@ -32,7 +32,11 @@ void Store(const Vector3& v, float* out) {
 } // namespace
 
 GlShaderKind GlDrawList::KindOf(const Material& material) {
-    return material.ShaderName() == "Sun" ? GlShaderKind::Sun : GlShaderKind::Glow;
+    if (material.ShaderName() == "Sun")
+        return GlShaderKind::Sun;
+    if (material.ShaderName() == "WormholeTunnel")
+        return GlShaderKind::WormholeTunnel;
+    return GlShaderKind::Glow;
 }
 
 size_t GlDrawList::InstanceCount() const {

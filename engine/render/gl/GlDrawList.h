@@ -27,7 +27,7 @@ class ParticleSystemRenderer;
 class Renderer;
 class Scene;
 
-enum class GlShaderKind { Glow, Sun };
+enum class GlShaderKind { Glow, Sun, WormholeTunnel };
 
 struct GlInstance {
     float model[16];

@@ -10,6 +10,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/render/gl/GlWindow.h"
+#include "engine/render/gl/GlWormholeShaders.h"
 #include "engine/ui/UiSystem.h"
 
 #include <epoxy/gl.h>
@@ -114,6 +115,10 @@ bool GlRenderSystem::BuildPrograms(int samples) {
     };
     const Stage stages[] = {{&glow, "UnlitGlow", MeshVertexSource(GlowVertex), GlowFragment},
                             {&sun, "Sun", MeshVertexSource(SunVertex), SunFragment},
+                            {&tunnel, "WormholeTunnel",
+                             MeshVertexSource("layout(location = " + std::to_string(UvSlot) + ") in vec2 aUv;\n" +
+                                              std::string(GlWormholeShaders::TunnelVertex)),
+                             GlWormholeShaders::TunnelFragment},
                             {&particle, "Particles", ParticleVertexSource(ParticleVertex), ParticleFragment}};
     for (const Stage& stage : stages) {
         Result<GlProgram> built = GlProgram::Build(stage.name, stage.vertex, stage.fragment, es);
@@ -298,6 +303,8 @@ void GlRenderSystem::DrawGroups(const FrameView& view) {
     SetViewUniforms(glow, view.viewProjection, view.position);
     sun.Use();
     SetViewUniforms(sun, view.viewProjection, view.position);
+    tunnel.Use();
+    SetViewUniforms(tunnel, view.viewProjection, view.position);
     size_t firstInstance = 0;
     for (size_t i = 0; i < drawList.GroupCount(); ++i) {
         const GlDrawGroup& group = drawList.Groups()[i];
@@ -315,6 +322,11 @@ void GlRenderSystem::DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, siz
         // Dimming back faces needs them drawn.
         if (group.material->GetInt("DimBackFace") != 0)
             glDisable(GL_CULL_FACE);
+    } else if (group.kind == GlShaderKind::WormholeTunnel && group.material) {
+        tunnel.Use();
+        SetTunnelUniforms(*group.material);
+        // A tunnel is seen from inside.
+        glDisable(GL_CULL_FACE);
     } else {
         glow.Use();
     }
@@ -336,6 +348,17 @@ void GlRenderSystem::SetSunUniforms(const Material& material) {
     glUniform1f(sun.Uniform("uFresnelPower"), material.GetFloat("FresnelPower"));
     glUniform1f(sun.Uniform("uRotation"), material.GetFloat("Rotation"));
     glUniform1i(sun.Uniform("uDimBackFace"), material.GetInt("DimBackFace"));
+}
+
+void GlRenderSystem::SetTunnelUniforms(const Material& material) {
+    SetColor(tunnel, "uMainColor", material.GetColor("MainColor"));
+    SetColor(tunnel, "uGlowColor", material.GetColor("GlowColor"));
+    const Vector4 offset = material.GetVector("TerrainOffset");
+    glUniform4f(tunnel.Uniform("uOffset"), offset.x, offset.y, offset.z, offset.w);
+    const Vector4 tiling =
+        material.HasProperty("TunnelTiling") ? material.GetVector("TunnelTiling") : Vector4(1.0f, 1.0f, 0.0f, 0.0f);
+    glUniform4f(tunnel.Uniform("uTiling"), tiling.x, tiling.y, tiling.z, tiling.w);
+    glUniform1i(tunnel.Uniform("uPattern"), material.GetInt("TunnelPattern"));
 }
 
 void GlRenderSystem::DrawPieces(const FrameView& view) {

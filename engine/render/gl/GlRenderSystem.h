@@ -87,11 +87,13 @@ private:
     void DrawPieces(const FrameView& view);
     void DrawParticles(const FrameView& view);
     void SetSunUniforms(const Material& material);
+    void SetTunnelUniforms(const Material& material);
 
     GlWindow& window;
     bool ready = false;
     GlProgram glow;
     GlProgram sun;
+    GlProgram tunnel;
     GlProgram particle;
     std::unique_ptr<GlPostProcess> post;
     std::unique_ptr<GlUiRenderer> interfaceRenderer;

@@ -1,0 +1,19 @@
+#include "game/world/RandomElectricLightningEffect.h"
+
+#include "engine/core/Transform.h"
+
+namespace quill {
+
+bool RandomElectricLightningEffect::PlaceBurst() {
+    Vector3 point;
+    Vector3 direction;
+    if (!ShapeRenderer || !ShapeSegment::RandomPointOn(*this, ShapeRenderer(), point, direction))
+        return false;
+    GetTransform().SetPosition(point);
+    // Look along the segment with the world forward axis as up.
+    GetTransform().SetRotation(Math::LookRotation(direction, Vector3(0.0f, 0.0f, 1.0f)));
+    return true;
+}
+
+void RandomElectricLightningEffect::OnBurst() { onEmitting.Raise(isEmitting); }
+} // namespace quill

@@ -1,0 +1,16 @@
+#include "game/world/RandomSunElectricLightningEffect.h"
+
+#include "engine/core/Transform.h"
+#include "game/world/SunMeshVertex.h"
+
+namespace quill {
+
+bool RandomSunElectricLightningEffect::PlaceBurst() {
+    Vector3 vertex;
+    if (!SunMeshVertex::Random(*this, MeshFilter, vertex))
+        return false;
+    GetTransform().SetPosition(vertex);
+    return true;
+}
+
+} // namespace quill
