@@ -27,11 +27,6 @@ bool InCapsule(Point p, Point a, Point b, float r) {
     return dx * dx + dy * dy <= r * r;
 }
 
-bool InDisc(Point p, Point centre, float r) {
-    const float dx = p.x - centre.x, dy = p.y - centre.y;
-    return dx * dx + dy * dy <= r * r;
-}
-
 // Even-odd rule over the polygon's corners.
 bool InPolygon(Point p, std::span<const Point> corners) {
     bool inside = false;
@@ -41,44 +36,6 @@ bool InPolygon(Point p, std::span<const Point> corners) {
             inside = !inside;
     }
     return inside;
-}
-
-// An hourglass: two bars and the glass's two cones meeting at a narrow waist.
-bool InHourglass(Point p) {
-    const float ax = std::abs(p.x), ay = std::abs(p.y);
-    if (ay >= 0.72f && ay <= 0.9f && ax <= 0.62f)
-        return true;
-    return ay < 0.72f && ax <= 0.08f + 0.62f * ay;
-}
-
-// A snowflake: three bars through the centre, each arm with a pair of short twigs.
-bool InSnowflake(Point p) {
-    constexpr float Arm = 0.88f, Width = 0.085f, TwigAt = 0.5f, Twig = 0.26f;
-    for (int arm = 0; arm < 6; ++arm) {
-        const float angle = Pi / 2.0f + static_cast<float>(arm) * Pi / 3.0f;
-        const Point tip{Arm * std::cos(angle), Arm * std::sin(angle)};
-        if (InCapsule(p, {0.0f, 0.0f}, tip, Width))
-            return true;
-        const Point root{TwigAt * std::cos(angle), TwigAt * std::sin(angle)};
-        for (float side : {-1.0f, 1.0f}) {
-            const float twig = angle + side * Pi / 4.0f;
-            if (InCapsule(p, root, {root.x + Twig * std::cos(twig), root.y + Twig * std::sin(twig)}, Width * 0.8f))
-                return true;
-        }
-    }
-    return false;
-}
-
-// The fewest corners an outline can have: a triangle traced through three bright waypoints.
-bool InSimpleOutline(Point p) {
-    constexpr std::array<Point, 3> corners{{{0.0f, 0.72f}, {-0.74f, -0.56f}, {0.74f, -0.56f}}};
-    for (size_t i = 0; i < corners.size(); ++i) {
-        if (InDisc(p, corners[i], 0.2f))
-            return true;
-        if (InCapsule(p, corners[i], corners[(i + 1) % corners.size()], 0.075f))
-            return true;
-    }
-    return false;
 }
 
 bool InBolt(Point p) {
@@ -94,6 +51,13 @@ bool InCheck(Point p) {
 
 template <class Inside>
 float Coverage(Inside inside, float x, float y, float texel) {
+    // Every stroke is many texels wide, so a texel whose corners and centre agree is wholly in or
+    // out; only the edge texels need the full grid of samples (painting stays off the start-up).
+    const float h = texel * 0.5f;
+    const bool centre = inside(Point{x, y});
+    if (inside(Point{x - h, y - h}) == centre && inside(Point{x + h, y - h}) == centre &&
+        inside(Point{x - h, y + h}) == centre && inside(Point{x + h, y + h}) == centre)
+        return centre ? 1.0f : 0.0f;
     int covered = 0;
     for (int sy = 0; sy < SamplesPerAxis; ++sy)
         for (int sx = 0; sx < SamplesPerAxis; ++sx) {
@@ -123,17 +87,6 @@ SpriteTexturePtr MakeMask(Inside inside) {
 }
 
 } // namespace
-
-SpriteTexturePtr PowerUpSprite(PowerUp::PowerUpTypeEnum type) {
-    static const SpriteTexturePtr hourglass = MakeMask(InHourglass);
-    static const SpriteTexturePtr snowflake = MakeMask(InSnowflake);
-    static const SpriteTexturePtr outline = MakeMask(InSimpleOutline);
-    switch (type) {
-    case PowerUp::PowerUpTypeEnum::SlowAI: return hourglass;
-    case PowerUp::PowerUpTypeEnum::FreezeAI: return snowflake;
-    default: return outline;
-    }
-}
 
 SpriteTexturePtr BoltSprite() {
     static const SpriteTexturePtr bolt = MakeMask(InBolt);

@@ -1,16 +1,12 @@
-// The offers' pictures, drawn once in code as white coverage masks (an image's colour tints
-// them), as the badges' heart is: one picture per power-up type (an hourglass for SlowAI, a
-// snowflake for FreezeAI, a three-cornered outline for SimplifyShape), the earn-rate offer's
-// lightning bolt and the level-cleared check mark.
+// The offers' own pictures, drawn once in code as white coverage masks (an image's colour tints
+// them), as the badges' heart is: the earn-rate offer's lightning bolt and the level-cleared check
+// mark. The power-ups' pictures are their icons (PowerUpIcons), the same everywhere.
 #pragma once
 
 #include "engine/ui/Sprite.h"
-#include "game/player/PowerUp.h"
 
 namespace quill::OfferIcons {
 
-/// The picture of `type`; the SimplifyShape outline for None.
-SpriteTexturePtr PowerUpSprite(PowerUp::PowerUpTypeEnum type);
 SpriteTexturePtr BoltSprite();
 SpriteTexturePtr CheckSprite();
 

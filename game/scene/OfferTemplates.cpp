@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/scene/BadgeTemplates.h"
 #include "game/scene/OfferIcons.h"
+#include "game/scene/PowerUpIcons.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/UiKit.h"
 #include "game/screens/LevelClearedController.h"
@@ -57,7 +58,7 @@ struct PowerUpLook {
     Color color;
 };
 const std::array<PowerUpLook, 3> PowerUpLooks{{
-    {PowerUpTypeEnum::SlowAI, "PopUp_PowerUp_SlowAI", "powerup_slowai", Style::Orange},
+    {PowerUpTypeEnum::SlowAI, "PopUp_PowerUp_SlowAI", "powerup_slowai", Style::Lime},
     {PowerUpTypeEnum::FreezeAI, "PopUp_PowerUp_FreezeAI", "powerup_freezeai", Style::Cyan},
     {PowerUpTypeEnum::SimplifyShape, "PopUp_PowerUp_SimplifyShape", "powerup_simplifyshape", Style::Magenta},
 }};
@@ -167,8 +168,9 @@ GameObject* BuildEarnRateOffer(Scene& scene, GameObject* canvas) {
     MakeMedallion(scene, "Bolt", window, OfferIcons::BoltSprite(), 280.0f, {0.0f, 300.0f}, Style::Gold);
     // What earns faster: each power-up's picture.
     for (size_t i = 0; i < PowerUpLooks.size(); ++i)
-        MakePicture(scene, "PowerUp", window, OfferIcons::PowerUpSprite(PowerUpLooks[i].type), 96.0f,
-                    {(static_cast<float>(i) - 1.0f) * 150.0f, 90.0f}, PowerUpLooks[i].color);
+        // The power-ups' own icons, as the slots and panels show them (already in their colours).
+        MakePicture(scene, "PowerUp", window, PowerUpIcons::IconTexture(PowerUpLooks[i].type), 110.0f,
+                    {(static_cast<float>(i) - 1.0f) * 150.0f, 90.0f}, Color::White());
     MakeBody(scene, window, EarnRateSize.x, "upsell_earnrate_body", {0.0f, 200.0f}, {0.0f, -90.0f});
     MakeActionButton(scene, name + "_WatchButton", window, "common_watchvideo", Style::PrimaryButton, {0.0f, -330.0f},
                      Offers("PowerUpEarnRate_WatchRewardedAd"));
@@ -222,8 +224,10 @@ void BuildPowerUpPopup(Scene& scene, GameObject* canvas, LevelClearedUpsellContr
     for (size_t i = 0; i < PowerUpLooks.size(); ++i) {
         const PowerUpLook& look = PowerUpLooks[i];
         GameObject* picture = ObjectOf(MakeRect(scene, look.pictureName, window, {600.0f, 480.0f}, {0.0f, 20.0f}));
-        MakeMedallion(scene, "Medallion", picture, OfferIcons::PowerUpSprite(look.type), 300.0f, {0.0f, 70.0f},
-                      look.color);
+        GameObject* medallion = MakeMedallion(scene, "Medallion", picture, PowerUpIcons::IconTexture(look.type), 300.0f,
+                                              {0.0f, 70.0f}, look.color);
+        if (GameObject* icon = medallion->FindChild("Picture"))
+            icon->GetComponent<Image>()->color = Color::White(); // the icon comes in its colour
         Localize(MakeLabel(scene, "Name", picture, "", Style::HeadingFont, Style::ButtonTextSize, look.color,
                            {600.0f, 110.0f}, {0.0f, -170.0f}),
                  look.nameCode);
