@@ -36,8 +36,10 @@ constexpr Vector2 FirstShapeWindowPosition{0.0f, -440.0f};
 constexpr float FirstShapeDimOpacity = 0.35f;
 constexpr float HeaderInset = 110.0f;
 constexpr Vector2 PictureSize{560.0f, 300.0f};
-constexpr float PictureY = 150.0f;
-constexpr float BodyY = -150.0f;
+// A panel with two buttons is taller; the picture and the text keep their places from the top.
+constexpr Vector2 TwoButtonWindowSize{860.0f, 1220.0f};
+constexpr float PictureFromTop = 370.0f;
+constexpr float BodyFromTop = 670.0f;
 constexpr float BodyHeight = 220.0f;
 constexpr float ButtonGap = 24.0f;
 constexpr float LineWidth = 12.0f;
@@ -84,8 +86,8 @@ void MakeDot(Scene& scene, const char* name, GameObject* parent, Vector2 positio
     dot->glowColor = Faded(color, 0.7f);
 }
 
-GameObject* MakePicture(Scene& scene, GameObject* window, Vector2 position = {0.0f, PictureY}) {
-    return ObjectOf(MakeRect(scene, "Picture", window, PictureSize, position));
+GameObject* MakePicture(Scene& scene, GameObject* window, Vector2 windowSize = WindowSize) {
+    return ObjectOf(MakeRect(scene, "Picture", window, PictureSize, {0.0f, windowSize.y * 0.5f - PictureFromTop}));
 }
 
 // The trace slides off the line.
@@ -184,7 +186,7 @@ PanelParts MakeTutorialPanel(Scene& scene, GameObject* canvas, const char* name,
     parts.panel->SetActive(false);
     if (body)
         Localize(MakeLabel(scene, "Body", parts.window, "", Style::BodyFont, Style::BodySize, Style::Text,
-                           {size.x - 120.0f, BodyHeight}, {0.0f, BodyY}),
+                           {size.x - 120.0f, BodyHeight}, {0.0f, size.y * 0.5f - BodyFromTop}),
                  body);
     return parts;
 }
@@ -222,13 +224,13 @@ GameObject* BuildFirstShapePanel(Scene& scene, GameObject* canvas) {
 }
 
 GameObject* BuildLivesPanel(Scene& scene, GameObject* canvas, Text*& livesText) {
-    PanelParts parts =
-        MakeTutorialPanel(scene, canvas, "LivesTutorialPanel", "tutorial_lives_header", "tutorial_lives_body");
-    GameObject* picture = MakePicture(scene, parts.window);
+    PanelParts parts = MakeTutorialPanel(scene, canvas, "LivesTutorialPanel", "tutorial_lives_header",
+                                         "tutorial_lives_body", TwoButtonWindowSize);
+    GameObject* picture = MakePicture(scene, parts.window, TwoButtonWindowSize);
     MakeHeart(scene, picture, 220.0f, {-90.0f, 0.0f}, Style::Red);
     livesText = MakeLabel(scene, "LivesText", picture, "3", Style::HeadingFont, 180.0f, Style::Text, {220.0f, 220.0f},
                           {130.0f, 0.0f});
-    MakeButtons(scene, parts, WindowSize,
+    MakeButtons(scene, parts, TwoButtonWindowSize,
                 {{"LivesTutorialPanel_BuyLivesButton", "tutorial_lives_getmore", Style::Gold, "OpenBuyLivesAction"},
                  {"LivesTutorialPanel_ExitButton", "common_ok", Style::PrimaryButton, "HideLivesTutorialPanel"}});
     return parts.panel;
@@ -238,10 +240,10 @@ GameObject* BuildLivesPanel(Scene& scene, GameObject* canvas, Text*& livesText) 
 GameObject* BuildAnnouncement(Scene& scene, GameObject* canvas, const char* name, const char* header, const char* body,
                               void (*draw)(Scene&, GameObject*), const char* confirmCode, const char* confirmAction,
                               const char* exitAction) {
-    PanelParts parts = MakeTutorialPanel(scene, canvas, name, header, body);
-    draw(scene, MakePicture(scene, parts.window));
+    PanelParts parts = MakeTutorialPanel(scene, canvas, name, header, body, TwoButtonWindowSize);
+    draw(scene, MakePicture(scene, parts.window, TwoButtonWindowSize));
     const std::string prefix(name);
-    MakeButtons(scene, parts, WindowSize,
+    MakeButtons(scene, parts, TwoButtonWindowSize,
                 {{(prefix + "_ConfirmButton").c_str(), confirmCode, Style::PrimaryButton, confirmAction},
                  {(prefix + "_ExitButton").c_str(), "common_later", Style::QuietButton, exitAction}});
     return parts.panel;

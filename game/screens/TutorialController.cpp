@@ -117,6 +117,22 @@ void TutorialController::BindActions() {
     // Not on buttons: run by the power-up slots, which sit below the screens, and by scripts.
     Bind("HidePowerUpTutorialArrow", &TutorialController::HidePowerUpTutorialArrow);
     Bind("ShowPowerUpTutorialPanel", &TutorialController::ShowPowerUpTutorialPanel);
+    // A developer aid for scripts and screenshots: opens explanation N as its trigger would.
+    ActionRegistry::Bind(this, "TutorialController.TestShowPanel",
+                         [this](std::optional<int32_t> index) { TestShowPanel(index.value_or(0)); });
+}
+
+void TutorialController::TestShowPanel(int32_t index) {
+    GameObject* const panels[] = {
+        FirstShapePanel,      ShapeExitTutorialPanel,  AIWonTutorialPanel, LivesTutorialPanel, EarnedFirstPowerUpPanel,
+        PowerUpTutorialPanel, FirstBossEncounterPanel, BossTutorialPanel,  FilledShapePanel,   ClosedShapePanel};
+    if (index < 0 || index >= static_cast<int32_t>(std::size(panels))) {
+        Log::Warning("TutorialController.TestShowPanel: no panel " + std::to_string(index));
+        return;
+    }
+    if (panels[index] == LivesTutorialPanel && LivesText && Player::Instance)
+        LivesText->SetText(std::to_string(Player::Instance->Lives));
+    OpenPausing(panels[index]);
 }
 
 void TutorialController::Bind(const char* operation, void (TutorialController::*action)()) {

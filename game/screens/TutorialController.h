@@ -123,6 +123,8 @@ private:
     void OnDrawShapeComplete(ProceduralShapeCreator* shapeCreator);
     /// Shows `panel` and pauses the game.
     void OpenPausing(GameObject* panel);
+    /// Opens explanation `index` (0 the first shape … 9 the closed shape), pausing as its trigger does.
+    void TestShowPanel(int32_t index);
     /// Hides `panel` and resumes play, with a click.
     void ClosePlaying(GameObject* panel);
     void RestartFailedShape();
