@@ -1,5 +1,6 @@
 #include "game/levels/BossLevelMeter.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
@@ -80,7 +81,8 @@ Sequence BossLevelMeter::ExecuteFullEffect() {
 void BossLevelMeter::LevelMeterButtonAction() { OpenSelectLevelPanel(); }
 
 void BossLevelMeter::PlayBossMeterSound() {
-    // The sound effects controller plays the boss-meter sound here once it exists.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayBossLevelMeter();
     ++bossMeterSoundCount;
 }
 

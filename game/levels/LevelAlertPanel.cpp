@@ -1,5 +1,6 @@
 #include "game/levels/LevelAlertPanel.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
@@ -24,7 +25,8 @@ void LevelAlertPanel::ShowArrows(bool inner) {
 }
 
 void LevelAlertPanel::PlayWormholeAlarmSound() {
-    // The sound effects controller plays the wormhole alarm here once it exists.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayWormHoleAlarm();
     ++wormholeAlarmSoundCount;
 }
 

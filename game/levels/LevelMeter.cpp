@@ -1,5 +1,6 @@
 #include "game/levels/LevelMeter.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
@@ -69,7 +70,8 @@ Sequence LevelMeter::ExecuteFullEffect() {
 void LevelMeter::LevelMeterButtonAction() { OpenSelectLevelPanel(); }
 
 void LevelMeter::PlayLevelMeterSound() {
-    // The sound effects controller plays the level-meter sound here once it exists.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayLevelMeter();
     ++levelMeterSoundCount;
 }
 

@@ -1,5 +1,6 @@
 #include "game/levels/LevelQuadrant.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -171,6 +172,8 @@ void LevelQuadrant::OnLevelShapeFailed(LevelShape* levelShape, LevelFailureReaso
     int32_t livesBefore = player ? player->Lives : 0;
     if (player)
         player->RemoveLives(1);
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayLevelFail();
     if (livesBefore > 1) {
         ActionRegistry::Run("LoseLifeBadgeController.ShowLoseLifeBadge");
         ReloadCurrentLevelShape(true);

@@ -1,5 +1,6 @@
 #include "game/player/PowerUpsController.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 
 #include "engine/core/GameObject.h"
@@ -119,7 +120,8 @@ void PowerUpsController::RedeemedDailyPowerUp() {
         player->RedeemedDailyPowerUp();
     }
     RedeemedPowerUpPrize.reset();
-    // The added-power-up sound plays here.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayAddedPowerUp();
 }
 
 void PowerUpsController::OnSavedDataLoaded() {

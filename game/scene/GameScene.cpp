@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PointerEvents.h"
@@ -17,6 +18,7 @@
 #include "game/player/Player.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
+#include "game/scene/AudioTemplates.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
@@ -104,6 +106,7 @@ void LinkScreens(Scene& scene, GameObject* root) {
     MeterTemplates::BuildInto(scene, scene.FindObject("LevelMeterPanel"), scene.FindObject("BossLevelMeterPanel"),
                               scene.FindObject("LevelNumberPanel"), root);
     PowerUpTemplates::Link(scene);
+    AudioTemplates::Link(scene);
     if (LevelController* levels = LevelController::Instance) {
         levels->LevelNumberPanel = scene.FindObject("LevelNumberPanel");
         levels->OpenGameIntroPanelAction = OnScreens<&UIController::OpenGameIntroPanel>();
@@ -131,6 +134,7 @@ GameObject* Build(Scene& scene) {
                             scene.CreateObject("LocalizationController", root)->AddComponent<LocalizationController>();
                             Camera* camera = AddMainCamera(scene, root);
                             scene.CreateObject("StoredDataController", root)->AddComponent<StoredDataController>();
+                            AudioTemplates::Build(scene, root);
                             scene.CreateObject("Player", root)->AddComponent<Player>();
                             // Before the level controller: a resumed game has its difficulty
                             // back before its level is created.
@@ -144,6 +148,9 @@ GameObject* Build(Scene& scene) {
                             ScreenTemplates::Build(scene, root);
                             return root;
                         }};
+    // Without a mixer nothing sounds; the program adds one with its device first.
+    if (!scene.GetSystem<AudioSystem>())
+        scene.AddSystem<AudioSystem>();
     // Explosion pieces fly in the scene's physics world.
     if (!scene.GetSystem<PhysicsWorld>())
         scene.AddSystem<PhysicsWorld>();

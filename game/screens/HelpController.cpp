@@ -1,5 +1,6 @@
 #include "game/screens/HelpController.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/PanelAnimator.h"
@@ -111,6 +112,11 @@ void HelpController::BackButtonAction() {
 void HelpController::UpdateHeaderText(const std::string& newTitle) {
     if (HeaderText)
         HeaderText->SetText(newTitle);
+}
+
+void HelpController::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
 }
 
 } // namespace quill

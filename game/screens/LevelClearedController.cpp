@@ -1,5 +1,6 @@
 #include "game/screens/LevelClearedController.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -130,6 +131,11 @@ const LevelBiomeConfig* LevelClearedController::GetCurrentLevelBiomeConfig() {
         return nullptr;
     const int32_t levelID = levels->CurrentLevel ? levels->CurrentLevel->ID : levels->currentLevelID;
     return biomeTable->GetLevelBiomeConfigForLevelID(levelID);
+}
+
+void LevelClearedController::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
 }
 
 } // namespace quill

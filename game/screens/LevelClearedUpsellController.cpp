@@ -1,5 +1,6 @@
 #include "game/screens/LevelClearedUpsellController.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -190,6 +191,16 @@ void LevelClearedUpsellController::ShowUpsellPopUp_Lives() {
 void LevelClearedUpsellController::CloseUpsellPopUp_Lives() {
     PanelAnimator::Hide(UpsellPopup_Lives);
     ClosePanel();
+}
+
+void LevelClearedUpsellController::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
+}
+
+void LevelClearedUpsellController::PlayAddedPowerUpSound() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayAddedPowerUp();
 }
 
 } // namespace quill

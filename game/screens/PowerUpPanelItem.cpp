@@ -1,5 +1,6 @@
 #include "game/screens/PowerUpPanelItem.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,11 @@ std::optional<PowerUpTypeEnum> PowerUpPanelItem::TypeForArgument(std::optional<i
     Log::Warning("PowerUpPanelItem.SelectButtonAction: " + std::to_string(*argument) +
                  " names no power-up; nothing is loaded");
     return std::nullopt;
+}
+
+void PowerUpPanelItem::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
 }
 
 } // namespace quill

@@ -1,5 +1,6 @@
 #include "game/screens/TutorialController.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -351,6 +352,16 @@ void TutorialController::OnDrawShapeComplete(ProceduralShapeCreator* shapeCreato
         OpenPausing(ClosedShapePanel);
         hasSeenClosedShape = true;
     }
+}
+
+void TutorialController::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
+}
+
+void TutorialController::PlayShapeExitSound() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayShapeExit();
 }
 
 } // namespace quill

@@ -1,5 +1,6 @@
 #include "game/shapes/ExplodeShape.h"
 
+#include "game/audio/SFXController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -72,7 +73,8 @@ void ExplodeShape::Explode() {
     for (GameObject* object : hidden)
         if (object)
             object->SetActive(false);
-    // The level-success sound plays here once the sound effects exist.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayLevelSuccess();
     StartSequence(ExecuteExplosion());
     if (CameraShakeController* shake = CameraShakeController::Instance)
         StartSequence(shake->ExplodeCamera(ShakeDuration, ShakeAmplitude));
