@@ -1,6 +1,5 @@
 #include "game/levels/BossLevelMeter.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
@@ -8,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/audio/SFXController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelShape.h"

@@ -1,9 +1,9 @@
 #include "game/levels/Level.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/services/RemoteSettings.h"
+#include "game/audio/SFXController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelReferee.h"
 #include "game/levels/LevelShape.h"

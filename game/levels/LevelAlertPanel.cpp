@@ -1,9 +1,9 @@
 #include "game/levels/LevelAlertPanel.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
+#include "game/audio/SFXController.h"
 
 namespace quill {
 

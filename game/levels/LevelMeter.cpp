@@ -1,6 +1,5 @@
 #include "game/levels/LevelMeter.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelShape.h"
 

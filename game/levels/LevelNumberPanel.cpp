@@ -1,7 +1,7 @@
 #include "game/levels/LevelNumberPanel.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
+#include "game/audio/SFXController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

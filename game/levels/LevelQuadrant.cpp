@@ -1,11 +1,12 @@
 #include "game/levels/LevelQuadrant.h"
 
-#include "game/audio/SFXController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "game/audio/SFXController.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/LifeForgiveness.h"
 #include "game/levels/Level.h"
@@ -105,6 +106,7 @@ void LevelQuadrant::UnloadCurrentLevelShape() {
     CurrentLevelShape = nullptr;
     currentLevelShapeIndex = -1;
     Resources::UnloadUnusedAssets();
+    AudioClip::UnloadUnused();
 }
 
 void LevelQuadrant::UnloadDeactivatedLevelShape() {
@@ -113,6 +115,7 @@ void LevelQuadrant::UnloadDeactivatedLevelShape() {
     GetScene().Destroy(DeactivatedLevelShapeObject);
     DeactivatedLevelShapeObject = nullptr;
     Resources::UnloadUnusedAssets();
+    AudioClip::UnloadUnused();
 }
 
 void LevelQuadrant::DeactivateCurrentLevelShape() {

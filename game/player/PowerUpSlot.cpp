@@ -1,6 +1,5 @@
 #include "game/player/PowerUpSlot.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -10,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/frame/GameEvents.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"

@@ -1,7 +1,7 @@
 #include "game/screens/AnimatedTyping.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/config/ScreenText.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "game/screens/HelpController.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/config/ScreenText.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/UIController.h"

@@ -1,12 +1,12 @@
 #include "game/screens/LevelClearedController.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/RemoteSettings.h"
 #include "engine/ui/PanelAnimator.h"
+#include "game/audio/SFXController.h"
 #include "game/config/ShippedTables.h"
 #include "game/config/TableSource.h"
 #include "game/levels/Level.h"

@@ -1,12 +1,12 @@
 #include "game/screens/LevelClearedUpsellController.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/PowerUpsController.h"

@@ -1,10 +1,10 @@
 #include "game/screens/PowerUpPanelItem.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/player/Player.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/screens/PowerUpBurst.h"

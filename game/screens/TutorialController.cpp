@@ -1,6 +1,5 @@
 #include "game/screens/TutorialController.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/LifeForgiveness.h"
 #include "game/levels/Level.h"

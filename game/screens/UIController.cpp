@@ -1,7 +1,5 @@
 #include "game/screens/UIController.h"
 
-#include "game/audio/MusicController.h"
-#include "game/audio/SFXController.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +10,8 @@
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/audio/MusicController.h"
+#include "game/audio/SFXController.h"
 #include "game/config/ScreenText.h"
 #include "game/frame/GameManager.h"
 #include "game/levels/EndGameController.h"

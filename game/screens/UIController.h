@@ -240,7 +240,6 @@ private:
     void Report(std::string_view name, int32_t levelID) const { (void)name, (void)levelID; }
     void SetMusicVolumeLevel(float level);
     void SetSFXVolumeLevel(float level);
-
 };
 
 } // namespace quill

@@ -1,12 +1,12 @@
 #include "game/shapes/ExplodeShape.h"
 
-#include "game/audio/SFXController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "game/audio/SFXController.h"
 #include "game/shapes/ShapeRenderer.h"
 #include "game/world/CameraShakeController.h"
 

@@ -31,6 +31,8 @@ MARKED = {
     "onLevelLoaded": "black",
     "onLevelSuccess": "tab:blue",
 }
+# The stretch drawn close up (seconds): it holds the first cross-fade of the seeded run.
+DETAIL = (70.0, 100.0)
 EVENT = re.compile(r"event (\d+) (\w+)\(")
 
 
@@ -87,6 +89,24 @@ def main(wav_path, log_path, prefix):
            title=f"Loudness over time, integrated {loudness.integrated(x):.1f} LUFS; lines: events")
     fig.tight_layout()
     fig.savefig(f"{prefix}-loudness.png", dpi=90)
+    plt.close(fig)
+
+    # A close look: the waveform with the events, so each sound can be matched to its moment.
+    start, end = DETAIL
+    fig, (wave_ax, loud_ax) = plt.subplots(2, 1, figsize=(16, 6), sharex=True)
+    window = slice(int(start * rate), int(min(end, t[-1]) * rate))
+    wave_ax.plot(t[window], x[:, window].T, linewidth=0.3)
+    wave_ax.set(ylim=(-1, 1), title=f"Seconds {start}-{end}: waveform and loudness with the events")
+    keep = (times >= start) & (times <= end)
+    loud_ax.plot(times[keep], values[keep], color="tab:gray")
+    loud_ax.set(ylim=(-50, 0), xlabel="seconds", ylabel="LUFS (400 ms)")
+    for ax in (wave_ax, loud_ax):
+        mark(ax, [(at, name) for at, name in marks if start <= at <= end])
+    for name, colour in MARKED.items():
+        loud_ax.plot([], [], color=colour, label=name)
+    loud_ax.legend(loc="lower right", fontsize=7, ncol=3)
+    fig.tight_layout()
+    fig.savefig(f"{prefix}-detail.png", dpi=90)
     plt.close(fig)
 
     mono = np.mean(x, axis=0)

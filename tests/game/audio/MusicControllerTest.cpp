@@ -1,13 +1,13 @@
 // The music: the shuffled playlist and its repeat, the cross-fades on the two players, the
 // per-frame restart, and the master volume with its record, checked on the rendered signal.
 
+#include "game/audio/MusicController.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SaveWriter.h"
-#include "game/audio/MusicController.h"
 #include "game/persistence/StoredDataController.h"
 #include "game/scene/AudioTemplates.h"
 #include "tests/game/audio/AudioGameRig.h"

@@ -1,13 +1,13 @@
 // The sound effects: the success variants, the sounds the controller starts itself, the effects
 // volume and its record, missing clips; checked on the rendered signal.
 
+#include "game/audio/SFXController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SaveWriter.h"
 #include "engine/ui/Slider.h"
 #include "game/audio/MusicController.h"
-#include "game/audio/SFXController.h"
 #include "game/frame/GameEvents.h"
 #include "game/persistence/StoredDataController.h"
 #include "game/player/PowerUp.h"
