@@ -95,9 +95,11 @@ void MusicController::PlayRandomClip() {
     if (audioIndex >= static_cast<int32_t>(AudioClips.size()))
         audioIndex = 0;
     AudioSource->clip = AudioClips[static_cast<size_t>(audioIndex)];
-    if (AudioSource->clip)
-        StartSequence(ExecuteCrossFadeAfter(AudioSource->clip->Length() - CrossFadeSeconds));
     Play();
+    // A clip that could not start (logged by the mixer) gets no cross-fade: the next frame moves
+    // on to the next clip, and no waits pile up.
+    if (AudioSource->IsPlaying())
+        StartSequence(ExecuteCrossFadeAfter(AudioSource->clip->Length() - CrossFadeSeconds));
     ++audioIndex;
 }
 

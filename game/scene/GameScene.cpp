@@ -134,7 +134,6 @@ GameObject* Build(Scene& scene) {
                             scene.CreateObject("LocalizationController", root)->AddComponent<LocalizationController>();
                             Camera* camera = AddMainCamera(scene, root);
                             scene.CreateObject("StoredDataController", root)->AddComponent<StoredDataController>();
-                            AudioTemplates::Build(scene, root);
                             scene.CreateObject("Player", root)->AddComponent<Player>();
                             // Before the level controller: a resumed game has its difficulty
                             // back before its level is created.
@@ -143,6 +142,9 @@ GameObject* Build(Scene& scene) {
                             AddCameraShakeController(scene, root, *camera);
                             AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);
+                            // After the level controller: a resumed level 1 opens its intro panel
+                            // before the effects decide whether to say "ready, go".
+                            AudioTemplates::Build(scene, root);
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
                             scene.CreateObject("AdvertisingController", root)->AddComponent<AdvertisingController>();
                             ScreenTemplates::Build(scene, root);

@@ -147,6 +147,21 @@ TEST(SFXControllerTest, TheRocketsLoadByTheirNumberedNames) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// In the whole game, resuming at level 1 opens the story intro first (the level controller hears
+// the event before the effects do), so the start sound waits for the intro's own way in.
+TEST(SFXControllerTest, ResumingAtLevelOneUnderTheIntroPanelSaysNoReadyGo) {
+    GameFixture game;
+    NullAudioDevice* device = NullDeviceOf(game.Fixture().GetScene());
+    MusicController::Instance->SetMusicVolume(-80.0f);
+    UIController::Instance->MainMenuPanel->SetActive(false);
+    game.Step(30);
+    ASSERT_EQ(Rms(device->LastBlock()), 0.0f);
+    UIController::onResumeSavedGame.Raise();
+    ASSERT_TRUE(UIController::IsShowing(UIController::Instance->GameIntroPanel));
+    game.Step();
+    EXPECT_EQ(Rms(device->LastBlock()), 0.0f);
+}
+
 // The settings sliders in the whole game drive the mixer: 0 silences the music's bus, 0.5 stores
 // about -6.02 dB.
 TEST(SFXControllerTest, TheSettingsSlidersSetTheMasterLevels) {
