@@ -36,9 +36,34 @@ AudioMixer* SFXController::Mixer() const {
     return audio ? &audio->Mixer() : nullptr;
 }
 
-void SFXController::PlayOnce(const Clip& clip) {
+void SFXController::Update() {
+    if (!pendingClips.empty())
+        LoadPending(0);
+}
+
+void SFXController::LoadLater(Clip& holder, std::string resource) {
+    pendingClips.push_back({&holder, std::move(resource)});
+}
+
+const SFXController::Clip& SFXController::Loaded(Clip& holder) {
+    if (!holder)
+        for (size_t i = 0; i < pendingClips.size(); ++i)
+            if (pendingClips[i].holder == &holder) {
+                LoadPending(i);
+                break;
+            }
+    return holder;
+}
+
+void SFXController::LoadPending(size_t index) {
+    // A missing or broken file logs one line and leaves the holder null: that effect is silent.
+    *pendingClips[index].holder = AudioClip::Load(pendingClips[index].resource);
+    pendingClips.erase(pendingClips.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void SFXController::PlayOnce(Clip& holder) {
     if (AudioSource)
-        AudioSource->PlayOneShot(clip);
+        AudioSource->PlayOneShot(Loaded(holder));
 }
 
 void SFXController::OnResumeSavedGame() {
@@ -91,14 +116,15 @@ void SFXController::PlayFilteredSunFresnel() {
     // The pulse asks every frame near full glow: restarting keeps one pulse sounding, not a pile.
     if (!AudioSource)
         return;
-    AudioSource->clip = SunFresnelShort;
+    AudioSource->clip = Loaded(SunFresnelShort);
     AudioSource->Play();
 }
 
 void SFXController::PlayFireworksRocket() {
     std::string name(FireworksRocketResource);
     name.replace(name.find("{0}"), 3, std::to_string(Random::Range(1, 4)));
-    PlayOnce(AudioClip::Load(name));
+    if (AudioSource)
+        AudioSource->PlayOneShot(AudioClip::Load(name));
 }
 
 void SFXController::SetSFXVolume(float sfxVolume) {

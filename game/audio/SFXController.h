@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quill {
 
@@ -99,19 +100,36 @@ public:
     /// The success variant (1 to 3) played last; -1 before the first.
     int32_t LastLevelSuccess() const { return lastLevelSuccess; }
 
+    /// Fills `holder` from the clip at `resource` a frame from now, one clip per frame, so that
+    /// start-up does not wait for every effect to decode; a sound asked for before its clip is in
+    /// loads it at once. `holder` must be one of this controller's clip holders.
+    void LoadLater(Clip& holder, std::string resource);
+    /// Clips still waiting to load.
+    size_t PendingClips() const { return pendingClips.size(); }
+
 protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
 
 private:
+    struct PendingClip {
+        Clip* holder = nullptr;
+        std::string resource;
+    };
+
     AudioMixer* Mixer() const;
-    void PlayOnce(const Clip& clip);
+    /// `holder`, loaded first if it is still waiting.
+    const Clip& Loaded(Clip& holder);
+    void LoadPending(size_t index);
+    void PlayOnce(Clip& holder);
     void OnResumeSavedGame();
     void OnShapeExit(LevelShape* levelShape);
     void OnPowerUpUsed(PowerUp* powerUp);
 
     int32_t lastLevelSuccess = -1;
+    std::vector<PendingClip> pendingClips;
 };
 
 } // namespace quill

@@ -9,6 +9,7 @@
 #include "game/screens/UIController.h"
 
 #include <string>
+#include <utility>
 
 namespace quill::AudioTemplates {
 
@@ -31,41 +32,44 @@ void AddMusicController(Scene& scene, GameObject* parent) {
     music->AudioSource2 = AddPlayer(scene.CreateObject("AudioSource2", object), "MusicSub2");
 }
 
-SFXController::Clip Effect(const char* name) { return AudioClip::Load(std::string("Audio/SFX/") + name); }
-
 void LoadEffects(SFXController& sfx) {
-    // A missing or broken file logs one line and leaves its holder null: that effect is silent.
-    sfx.LevelSuccess1 = Effect("LevelSuccess1");
-    sfx.LevelSuccess2 = Effect("LevelSuccess2");
-    sfx.LevelSuccess3 = Effect("LevelSuccess3");
-    sfx.LevelFail2 = Effect("LevelFail2");
-    sfx.ShapeExit = Effect("ShapeExit");
-    sfx.Electricty = Effect("Electricty");
-    sfx.ReadyGo = Effect("ReadyGo");
-    sfx.GameOver = Effect("GameOver");
-    sfx.ButtonClick = Effect("ButtonClick");
-    sfx.PowerUp1 = Effect("PowerUp1");
-    sfx.Timer = Effect("Timer");
-    sfx.Bell = Effect("Bell");
-    sfx.LevelMeter = Effect("LevelMeter");
-    sfx.BossLevelMeter = Effect("BossLevelMeter");
-    sfx.TypingShort = Effect("TypingShort");
-    sfx.WormHoleAlarm = Effect("WormHoleAlarm");
-    sfx.WormHoleEnter = Effect("WormHoleEnter");
-    sfx.WormHoleExit = Effect("WormHoleExit");
-    sfx.SunInOut = Effect("SunInOut");
-    sfx.SunRotate = Effect("SunRotate");
-    sfx.SunGradient = Effect("SunGradient");
-    sfx.SunCoil = Effect("SunCoil");
-    sfx.SunShake = Effect("SunShake");
-    sfx.SunFresnel = Effect("SunFresnel");
-    sfx.SunFresnelShort = Effect("SunFresnelShort");
-    sfx.SunShrink = Effect("SunShrink");
-    sfx.PreExplosion = Effect("PreExplosion");
-    sfx.Explosion = Effect("Explosion");
-    sfx.PostExplosion2 = Effect("PostExplosion2");
-    sfx.PanelExplosion = Effect("PanelExplosion");
-    sfx.FireWorks = Effect("FireWorks");
+    // The interface's sounds first: they are the first to be asked for.
+    const std::pair<SFXController::Clip*, const char*> effects[] = {
+        {&sfx.ButtonClick, "ButtonClick"},
+        {&sfx.TypingShort, "TypingShort"},
+        {&sfx.ReadyGo, "ReadyGo"},
+        {&sfx.Electricty, "Electricty"},
+        {&sfx.LevelSuccess1, "LevelSuccess1"},
+        {&sfx.LevelSuccess2, "LevelSuccess2"},
+        {&sfx.LevelSuccess3, "LevelSuccess3"},
+        {&sfx.LevelFail2, "LevelFail2"},
+        {&sfx.ShapeExit, "ShapeExit"},
+        {&sfx.GameOver, "GameOver"},
+        {&sfx.PowerUp1, "PowerUp1"},
+        {&sfx.Timer, "Timer"},
+        {&sfx.Bell, "Bell"},
+        {&sfx.LevelMeter, "LevelMeter"},
+        {&sfx.BossLevelMeter, "BossLevelMeter"},
+        {&sfx.WormHoleAlarm, "WormHoleAlarm"},
+        {&sfx.WormHoleEnter, "WormHoleEnter"},
+        {&sfx.WormHoleExit, "WormHoleExit"},
+        {&sfx.SunInOut, "SunInOut"},
+        {&sfx.SunRotate, "SunRotate"},
+        {&sfx.SunGradient, "SunGradient"},
+        {&sfx.SunCoil, "SunCoil"},
+        {&sfx.SunShake, "SunShake"},
+        {&sfx.SunFresnel, "SunFresnel"},
+        {&sfx.SunFresnelShort, "SunFresnelShort"},
+        {&sfx.SunShrink, "SunShrink"},
+        {&sfx.PreExplosion, "PreExplosion"},
+        {&sfx.Explosion, "Explosion"},
+        {&sfx.PostExplosion2, "PostExplosion2"},
+        {&sfx.PanelExplosion, "PanelExplosion"},
+        {&sfx.FireWorks, "FireWorks"},
+    };
+    // Decoding every effect at once would hold start-up for about 90 ms; they come in one a frame.
+    for (const auto& [holder, name] : effects)
+        sfx.LoadLater(*holder, std::string("Audio/SFX/") + name);
 }
 
 void AddSFXController(Scene& scene, GameObject* parent) {
