@@ -12,6 +12,8 @@
 
 namespace quill {
 
+class PowerUp;
+
 /// Why a shape or a level was lost.
 enum class LevelFailureReason : int32_t { ShapeExit = 0, AIWon = 1 };
 const char* ToString(LevelFailureReason reason);
@@ -60,6 +62,11 @@ struct LevelQuadrantEvents {
 struct EdgeEvents {
     static inline Event<LevelShape*> onShapeEnter{"onShapeEnter"};
     static inline Event<LevelShape*> onShapeExit{"onShapeExit"};
+};
+
+/// PowerUp's (game/player): a power-up fired from a slot. Heard by the sound effects.
+struct PowerUpEvents {
+    static inline Event<PowerUp*> onPowerUpUsed{"onPowerUpUsed"};
 };
 
 /// SelectLevelItem's (game/screens): a jump to a level chosen on level select, raised once its

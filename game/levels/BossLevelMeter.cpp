@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/audio/SFXController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelShape.h"
@@ -80,7 +81,8 @@ Sequence BossLevelMeter::ExecuteFullEffect() {
 void BossLevelMeter::LevelMeterButtonAction() { OpenSelectLevelPanel(); }
 
 void BossLevelMeter::PlayBossMeterSound() {
-    // The sound effects controller plays the boss-meter sound here once it exists.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayBossLevelMeter();
     ++bossMeterSoundCount;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/services/RemoteSettings.h"
+#include "game/audio/SFXController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelReferee.h"
 #include "game/levels/LevelShape.h"
@@ -116,6 +117,7 @@ void Level::LoadStandardShape() {
     int32_t id = ShapeCount++;
     levelQuadrants[static_cast<size_t>(index)]->LoadLevelShapeWithLevelShapeID(
         id, entry.Points, GetRandomLevelShapeType(), LevelShapeClassEnum::Standard);
+    PlayElectricity();
 }
 
 Sequence Level::ExecuteBossStartEffects() {
@@ -133,6 +135,7 @@ Sequence Level::ExecuteBossStartEffects() {
                                                  LevelShapeClassEnum::Boss);
         lastBossNumPoints = entry.Points;
     }
+    PlayElectricity();
 }
 
 void Level::LoadBossUnderlingShapes() {
@@ -151,6 +154,7 @@ void Level::LoadBossUnderlingShapes() {
                 LoadBossUnderlingShape(*quadrant);
                 break;
             }
+    PlayElectricity();
 }
 
 void Level::LoadBossUnderlingShape(LevelQuadrant& quadrant) {
@@ -220,5 +224,10 @@ void Level::OnLevelSuccess(Level* level) {
 std::string ToTraceText(const Level& level) { return level.Identity(); }
 
 int32_t LevelHandle::ID(const Level& level) { return level.ID; }
+
+void Level::PlayElectricity() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayElectricity();
+}
 
 } // namespace quill

@@ -76,6 +76,8 @@ private:
     void LoadStandardShape();
     void LoadBossUnderlingShapes();
     void LoadBossUnderlingShape(LevelQuadrant& quadrant);
+    /// A new shape, boss or wave of underlings comes in with a crackle.
+    static void PlayElectricity();
     void QueueNextBossRound();
     static bool HasSuccessor(LevelShape& levelShape);
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
+#include "game/audio/SFXController.h"
 
 namespace quill {
 
@@ -24,7 +25,8 @@ void LevelAlertPanel::ShowArrows(bool inner) {
 }
 
 void LevelAlertPanel::PlayWormholeAlarmSound() {
-    // The sound effects controller plays the wormhole alarm here once it exists.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayWormHoleAlarm();
     ++wormholeAlarmSoundCount;
 }
 

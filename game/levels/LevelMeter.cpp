@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelShape.h"
 
@@ -69,7 +70,8 @@ Sequence LevelMeter::ExecuteFullEffect() {
 void LevelMeter::LevelMeterButtonAction() { OpenSelectLevelPanel(); }
 
 void LevelMeter::PlayLevelMeterSound() {
-    // The sound effects controller plays the level-meter sound here once it exists.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayLevelMeter();
     ++levelMeterSoundCount;
 }
 

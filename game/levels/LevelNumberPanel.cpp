@@ -1,6 +1,7 @@
 #include "game/levels/LevelNumberPanel.h"
 
 #include "engine/core/ActionRegistry.h"
+#include "game/audio/SFXController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -123,7 +124,8 @@ int32_t LevelNumberPanel::CurrentLevelID() {
 }
 
 void LevelNumberPanel::PlayReadyGoSound() {
-    // The sound effects controller plays ReadyGo here once it exists.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayReadyGo();
     ++readyGoSoundCount;
 }
 

@@ -1,10 +1,12 @@
 #include "game/levels/LevelQuadrant.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "game/audio/SFXController.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/LifeForgiveness.h"
 #include "game/levels/Level.h"
@@ -104,6 +106,7 @@ void LevelQuadrant::UnloadCurrentLevelShape() {
     CurrentLevelShape = nullptr;
     currentLevelShapeIndex = -1;
     Resources::UnloadUnusedAssets();
+    AudioClip::UnloadUnused();
 }
 
 void LevelQuadrant::UnloadDeactivatedLevelShape() {
@@ -112,6 +115,7 @@ void LevelQuadrant::UnloadDeactivatedLevelShape() {
     GetScene().Destroy(DeactivatedLevelShapeObject);
     DeactivatedLevelShapeObject = nullptr;
     Resources::UnloadUnusedAssets();
+    AudioClip::UnloadUnused();
 }
 
 void LevelQuadrant::DeactivateCurrentLevelShape() {
@@ -171,6 +175,8 @@ void LevelQuadrant::OnLevelShapeFailed(LevelShape* levelShape, LevelFailureReaso
     int32_t livesBefore = player ? player->Lives : 0;
     if (player)
         player->RemoveLives(1);
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayLevelFail();
     if (livesBefore > 1) {
         ActionRegistry::Run("LoseLifeBadgeController.ShowLoseLifeBadge");
         ReloadCurrentLevelShape(true);

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "game/frame/GameEvents.h"
 
 #include <cstdint>
 #include <string>
 
 namespace quill {
 
-class PowerUp {
+class PowerUp : public PowerUpEvents {
 public:
     /// 0 is "none" in stored records.
     enum class PowerUpTypeEnum : int32_t { None = 0, SlowAI = 1, FreezeAI = 2, SimplifyShape = 3 };
@@ -18,8 +19,7 @@ public:
 
     /// Raised when a slot's power-up becomes fully earned.
     static inline Event<PowerUp*> onPowerUpEarned{"onPowerUpEarned"};
-    /// Raised when the player uses a power-up.
-    static inline Event<PowerUp*> onPowerUpUsed{"onPowerUpUsed"};
+    // onPowerUpUsed (PowerUpEvents): raised when the player uses a power-up.
 
     explicit PowerUp(PowerUpTypeEnum type = PowerUpTypeEnum::None, float earnedAmount = 0.0f)
         : PowerUpType(type), EarnedAmount(earnedAmount) {}

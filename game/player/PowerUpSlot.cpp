@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/frame/GameEvents.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"
@@ -139,7 +140,8 @@ void PowerUpSlot::CheckEarnPowerUp() {
         powerUp->EarnedAmount = 0.0f;
         if (EarnedPowerUpEffect)
             EarnedPowerUpEffect->Emit(numEarnedEffectParticlesToEmit);
-        // The added-power-up sound plays here.
+        if (SFXController* sfx = SFXController::Instance)
+            sfx->PlayAddedPowerUp();
     }
     UpdateSlotUI();
 }
@@ -190,7 +192,8 @@ void PowerUpSlot::StartFreezeTimer() {
     FillAmount = 0.0f;
     freezeTimerEnabled = true;
     ShowProgress();
-    // The freeze-timer sound plays here.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayFreezeTimer();
 }
 
 void PowerUpSlot::CheckFreezeTimer() {
@@ -205,7 +208,8 @@ void PowerUpSlot::CheckFreezeTimer() {
     if (freezeTimer <= 0.0f) {
         freezeTimerEnabled = false;
         onPowerUpFreezeAITimerComplete.Raise();
-        // The freeze bell sound plays here.
+        if (SFXController* sfx = SFXController::Instance)
+            sfx->PlayFreezeBell();
     }
     ShowProgress();
 }
@@ -216,6 +220,11 @@ void PowerUpSlot::CloseSelectPowerUpPanelOutsideClick() {
     if (!PressBeganThisFrame() || PointerOverInterface::IsPointerOverInterface() || !IsSelectPowerUpPanelOpen())
         return;
     CloseSelectPowerUpPanel();
+}
+
+void PowerUpSlot::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
 }
 
 } // namespace quill

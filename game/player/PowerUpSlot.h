@@ -95,7 +95,7 @@ private:
     void OnPowerUpUsed(PowerUp* powerUp);
     static float FreezeDuration();
     /// The effects controller's button click.
-    void PlayButtonClick() {}
+    static void PlayButtonClick();
 
     std::shared_ptr<PowerUp> earningPowerUp;
     bool freezeTimerEnabled = false;

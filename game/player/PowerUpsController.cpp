@@ -1,6 +1,7 @@
 #include "game/player/PowerUpsController.h"
 
 #include "engine/core/ActionRegistry.h"
+#include "game/audio/SFXController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -119,7 +120,8 @@ void PowerUpsController::RedeemedDailyPowerUp() {
         player->RedeemedDailyPowerUp();
     }
     RedeemedPowerUpPrize.reset();
-    // The added-power-up sound plays here.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayAddedPowerUp();
 }
 
 void PowerUpsController::OnSavedDataLoaded() {

@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PointerEvents.h"
@@ -17,6 +18,7 @@
 #include "game/player/Player.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
+#include "game/scene/AudioTemplates.h"
 #include "game/scene/EffectTemplates.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/scene/MeterTemplates.h"
@@ -105,6 +107,7 @@ void LinkScreens(Scene& scene, GameObject* root) {
     MeterTemplates::BuildInto(scene, scene.FindObject("LevelMeterPanel"), scene.FindObject("BossLevelMeterPanel"),
                               scene.FindObject("LevelNumberPanel"), root);
     PowerUpTemplates::Link(scene);
+    AudioTemplates::Link(scene);
     if (LevelController* levels = LevelController::Instance) {
         levels->LevelNumberPanel = scene.FindObject("LevelNumberPanel");
         levels->OpenGameIntroPanelAction = OnScreens<&UIController::OpenGameIntroPanel>();
@@ -141,11 +144,17 @@ GameObject* Build(Scene& scene) {
                             AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);
                             EffectTemplates::Build(scene, root);
+                            // After the level controller: a resumed level 1 opens its intro panel
+                            // before the effects decide whether to say "ready, go".
+                            AudioTemplates::Build(scene, root);
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
                             scene.CreateObject("AdvertisingController", root)->AddComponent<AdvertisingController>();
                             ScreenTemplates::Build(scene, root);
                             return root;
                         }};
+    // Without a mixer nothing sounds; the program adds one with its device first.
+    if (!scene.GetSystem<AudioSystem>())
+        scene.AddSystem<AudioSystem>();
     // Explosion pieces fly in the scene's physics world.
     if (!scene.GetSystem<PhysicsWorld>())
         scene.AddSystem<PhysicsWorld>();

@@ -1,5 +1,7 @@
 #include "game/scene/HelpTemplates.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -149,6 +151,14 @@ ParticleSystem* MakeBurst(Scene& scene, GameObject* parent, Color color) {
     burst->startColor = color;
     burst->emissionRate = 0.0f;
     return burst;
+}
+
+// The chime of a page's burst: the added-power-up sound, on the effects' bus.
+AudioSource* MakeBurstSound(ParticleSystem& burst) {
+    auto* sound = burst.GetGameObject().AddComponent<AudioSource>();
+    sound->clip = AudioClip::Load("Audio/SFX/PowerUp1");
+    sound->outputGroup = "SFX";
+    return sound;
 }
 
 // ---- The carousel frame -------------------------------------------------------------------
@@ -396,6 +406,7 @@ void BuildEarnPage(Scene& scene, Carousel& carousel) {
     fill->NewFill = MakeRadialFill(scene, "NewFill", ObjectOf(slot), Faded(SlotFill, 0.35f));
     fill->Fill = MakeRadialFill(scene, "Fill", ObjectOf(slot), SlotFill);
     fill->VisualEffect = MakeBurst(scene, ObjectOf(slot), SlotFill);
+    fill->SoundEffect = MakeBurstSound(*fill->VisualEffect);
 }
 
 void BuildUnlockPage(Scene& scene, Carousel& carousel) {
@@ -412,6 +423,7 @@ void BuildUnlockPage(Scene& scene, Carousel& carousel) {
     reveal->Locked = ObjectOf(full);
     reveal->Unlocked = earned;
     reveal->VisualEffect = MakeBurst(scene, ObjectOf(slot), Style::Gold);
+    reveal->SoundEffect = MakeBurstSound(*reveal->VisualEffect);
 }
 
 void BuildChoosePage(Scene& scene, Carousel& carousel) {
@@ -425,6 +437,7 @@ void BuildChoosePage(Scene& scene, Carousel& carousel) {
     reveal->Background = slot;
     reveal->AddIcon = plus;
     reveal->VisualEffect = MakeBurst(scene, ObjectOf(slot), Style::Cyan);
+    reveal->SoundEffect = MakeBurstSound(*reveal->VisualEffect);
 }
 
 /// A bar that fills from the left, with its marker (a fingertip or the chaser) at its start.
@@ -450,6 +463,7 @@ void BuildSlowPage(Scene& scene, Carousel& carousel) {
     fill->NewFill = MakeRaceBar(scene, picture, "PlayerBar", 110.0f, Style::Cyan, finger);
     fill->Fill = MakeRaceBar(scene, picture, "ChaserBar", -10.0f, Style::Red, chaser);
     fill->VisualEffect = MakeBurst(scene, picture, Style::Cyan);
+    fill->SoundEffect = MakeBurstSound(*fill->VisualEffect);
     MakePowerUpName(scene, picture, "powerup_slowai", Style::Lime);
 }
 
@@ -473,6 +487,7 @@ void BuildFreezePage(Scene& scene, Carousel& carousel) {
     rise->Index = index;
     rise->FlagIcon = flag;
     rise->VisualEffect = MakeBurst(scene, flagHolder, IceColor);
+    rise->SoundEffect = MakeBurstSound(*rise->VisualEffect);
     MakePowerUpName(scene, picture, "powerup_freezeai", IceColor);
 }
 
@@ -495,6 +510,7 @@ void BuildSimplifyPage(Scene& scene, Carousel& carousel) {
     reveal->Background = simple;
     reveal->AddIcon = badge;
     reveal->VisualEffect = MakeBurst(scene, picture, Style::Magenta);
+    reveal->SoundEffect = MakeBurstSound(*reveal->VisualEffect);
     MakePowerUpName(scene, picture, "powerup_simplifyshape", Style::Magenta);
 }
 

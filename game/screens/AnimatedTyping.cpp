@@ -1,6 +1,7 @@
 #include "game/screens/AnimatedTyping.h"
 
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/config/ScreenText.h"
 
 #include <algorithm>
@@ -82,8 +83,8 @@ void AnimatedTyping::Show(const std::string& text) {
 }
 
 void AnimatedTyping::PlayKeystrokeSound() {
-    // The effects controller's single keystroke goes here once the game has audio; until then the
-    // typing is silent.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlaySingleType();
 }
 
 } // namespace quill

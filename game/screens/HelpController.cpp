@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/config/ScreenText.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/UIController.h"
@@ -111,6 +112,11 @@ void HelpController::BackButtonAction() {
 void HelpController::UpdateHeaderText(const std::string& newTitle) {
     if (HeaderText)
         HeaderText->SetText(newTitle);
+}
+
+void HelpController::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
 }
 
 } // namespace quill

@@ -53,7 +53,7 @@ private:
 
     // Seams to the parts of the game that come later.
     /// The button-click sound (the effects controller's click).
-    void PlayButtonClick() {}
+    static void PlayButtonClick();
     /// An analytics report (the analytics controller's).
     void Report(std::string_view name) const { (void)name; }
 };

@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/services/RemoteSettings.h"
 #include "engine/ui/PanelAnimator.h"
+#include "game/audio/SFXController.h"
 #include "game/config/ShippedTables.h"
 #include "game/config/TableSource.h"
 #include "game/levels/Level.h"
@@ -136,6 +137,11 @@ const LevelBiomeConfig* LevelClearedController::GetCurrentLevelBiomeConfig() {
         return nullptr;
     const int32_t levelID = levels->CurrentLevel ? levels->CurrentLevel->ID : levels->currentLevelID;
     return biomeTable->GetLevelBiomeConfigForLevelID(levelID);
+}
+
+void LevelClearedController::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
 }
 
 } // namespace quill

@@ -75,7 +75,7 @@ private:
     /// The wormhole's ExitCurrentWormhole.
     void ExitCurrentWormhole();
     /// The button-click sound.
-    void PlayButtonClick() {}
+    static void PlayButtonClick();
 
     std::optional<LevelBiomeConfigs> biomeTable;
     bool biomeTableTried = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/PowerUpsController.h"
@@ -190,6 +191,16 @@ void LevelClearedUpsellController::ShowUpsellPopUp_Lives() {
 void LevelClearedUpsellController::CloseUpsellPopUp_Lives() {
     PanelAnimator::Hide(UpsellPopup_Lives);
     ClosePanel();
+}
+
+void LevelClearedUpsellController::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
+}
+
+void LevelClearedUpsellController::PlayAddedPowerUpSound() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayAddedPowerUp();
 }
 
 } // namespace quill

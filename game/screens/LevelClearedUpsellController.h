@@ -82,8 +82,8 @@ private:
 
     // Seams to the parts of the game that come later.
     /// The button-click and added-power-up sounds.
-    void PlayButtonClick() {}
-    void PlayAddedPowerUpSound() {}
+    static void PlayButtonClick();
+    static void PlayAddedPowerUpSound();
     /// An analytics report with the level it was offered for.
     void Report(const char* name, int32_t levelID) const { (void)name, (void)levelID; }
 };

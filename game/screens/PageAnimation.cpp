@@ -1,5 +1,6 @@
 #include "game/screens/PageAnimation.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/screens/PaginatedHorizontalSwipe.h"
 
@@ -18,6 +19,11 @@ void PageAnimation::PlayEffects() {
     if (VisualEffect)
         VisualEffect->Emit(BurstParticles);
     PlaySoundEffect();
+}
+
+void PageAnimation::PlaySoundEffect() {
+    if (SoundEffect)
+        SoundEffect->Play();
 }
 
 } // namespace quill

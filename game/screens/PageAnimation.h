@@ -10,6 +10,7 @@
 
 namespace quill {
 
+class AudioSource;
 class ParticleSystem;
 
 class PageAnimation : public Component {
@@ -18,6 +19,8 @@ public:
     int32_t Index = 0;
     /// Its burst; none is allowed.
     ParticleSystem* VisualEffect = nullptr;
+    /// Plays its clip with the burst.
+    AudioSource* SoundEffect = nullptr;
 
     /// Particles of the burst that ends every page animation.
     static constexpr int BurstParticles = 50;
@@ -35,8 +38,7 @@ protected:
 
 private:
     void OnSelectedItem(int32_t index);
-    /// The page's audio source (SoundEffect) plays its clip, once the audio exists.
-    void PlaySoundEffect() {}
+    void PlaySoundEffect();
 };
 
 } // namespace quill

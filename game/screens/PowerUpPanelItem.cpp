@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/player/Player.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/screens/PowerUpBurst.h"
@@ -73,6 +74,11 @@ std::optional<PowerUpTypeEnum> PowerUpPanelItem::TypeForArgument(std::optional<i
     Log::Warning("PowerUpPanelItem.SelectButtonAction: " + std::to_string(*argument) +
                  " names no power-up; nothing is loaded");
     return std::nullopt;
+}
+
+void PowerUpPanelItem::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
 }
 
 } // namespace quill

@@ -50,7 +50,7 @@ private:
 
     // Seams to the parts of the game that come later.
     /// The effects controller's button click.
-    static void PlayButtonClick() {}
+    static void PlayButtonClick();
     /// The analytics report "powerup_load_slot" with the slot's object name and the type.
     static void ReportLoadSlot(std::string_view slot, PowerUpTypeEnum type) { (void)slot, (void)type; }
 

@@ -1,12 +1,14 @@
 #include "game/screens/SFXSlider.h"
 
+#include "game/audio/SFXController.h"
 namespace quill {
 
 void SFXSlider::OnEndDrag() { PlayClickSound(); }
 
 void SFXSlider::PlayClickSound() {
-    // The effects controller's button click goes here once the game has audio; until then letting
-    // go of the slider is silent.
+    // Letting go sounds a sample of the new level.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
 }
 
 } // namespace quill

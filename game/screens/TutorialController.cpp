@@ -8,6 +8,7 @@
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SFXController.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/LifeForgiveness.h"
 #include "game/levels/Level.h"
@@ -367,6 +368,16 @@ void TutorialController::OnDrawShapeComplete(ProceduralShapeCreator* shapeCreato
         OpenPausing(ClosedShapePanel);
         hasSeenClosedShape = true;
     }
+}
+
+void TutorialController::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
+}
+
+void TutorialController::PlayShapeExitSound() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayShapeExit();
 }
 
 } // namespace quill

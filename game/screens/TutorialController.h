@@ -133,9 +133,9 @@ private:
 
     // Seams to the parts of the game that come later.
     /// The effects controller's button click.
-    void PlayButtonClick() {}
+    static void PlayButtonClick();
     /// The effects controller's shape-exit sound.
-    void PlayShapeExitSound() {}
+    static void PlayShapeExitSound();
 };
 
 } // namespace quill

@@ -10,13 +10,14 @@
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/audio/MusicController.h"
+#include "game/audio/SFXController.h"
 #include "game/config/ScreenText.h"
 #include "game/frame/GameManager.h"
 #include "game/levels/EndGameController.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
 #include "game/persistence/SavedGameController.h"
-#include "game/persistence/StoredDataController.h"
 #include "game/player/Player.h"
 #include "game/player/PowerUp.h"
 #include "game/player/PowerUpSlot.h"
@@ -64,7 +65,6 @@ void UnloadCurrentLevel() {
 
 void UIController::Awake() {
     BindActions();
-    LoadVolumeLevels();
     if (MusicVolumeSlider)
         MusicVolumeSlider->onValueChanged.AddListener([this](float) { OnMusicVolumeChange(*MusicVolumeSlider); });
     if (SFXVolumeSlider)
@@ -318,41 +318,38 @@ float UIController::SliderForVolumeLevel(float level) {
     return std::clamp(std::pow(10.0f, level / 20.0f), 0.0f, 1.0f);
 }
 
-void UIController::LoadVolumeLevels() {
-    // A damaged record is logged by the store and reads as none: full volume.
-    if (auto music = StoredDataController::LoadMusicData())
-        musicVolumeLevel = std::isnan(music->Volume) ? 0.0f : music->Volume;
-    if (auto sfx = StoredDataController::LoadSFXData())
-        sfxVolumeLevel = std::isnan(sfx->Volume) ? 0.0f : sfx->Volume;
+float UIController::MusicVolumeLevel() const {
+    return MusicController::Instance ? MusicController::Instance->GetMusicVolume() : 0.0f;
+}
+
+float UIController::SFXVolumeLevel() const {
+    return SFXController::Instance ? SFXController::Instance->GetSFXVolume() : 0.0f;
 }
 
 void UIController::OnMusicVolumeChange(Slider& slider) { SetMusicVolumeLevel(VolumeLevelForSlider(slider.Value())); }
 
 void UIController::OnSFXVolumeChange(Slider& slider) { SetSFXVolumeLevel(VolumeLevelForSlider(slider.Value())); }
 
+// The controllers set the mixer and save; a drag that lands on the same level saves nothing.
 void UIController::SetMusicVolumeLevel(float level) {
-    if (level == musicVolumeLevel)
-        return;
-    musicVolumeLevel = level;
-    StoredDataController::SaveMusicData(MusicData{level});
+    if (MusicController* music = MusicController::Instance; music && level != music->GetMusicVolume())
+        music->SetMusicVolume(level);
 }
 
 void UIController::SetSFXVolumeLevel(float level) {
-    if (level == sfxVolumeLevel)
-        return;
-    sfxVolumeLevel = level;
-    StoredDataController::SaveSFXData(SFXData{level});
+    if (SFXController* sfx = SFXController::Instance; sfx && level != sfx->GetSFXVolume())
+        sfx->SetSFXVolume(level);
 }
 
 void UIController::RefreshVolumeSliders() {
     const bool rightToLeft = ScreenText::IsRightToLeft();
     if (MusicVolumeSlider) {
         MusicVolumeSlider->rightToLeft = rightToLeft;
-        MusicVolumeSlider->SetValueWithoutNotify(SliderForVolumeLevel(musicVolumeLevel));
+        MusicVolumeSlider->SetValueWithoutNotify(SliderForVolumeLevel(MusicVolumeLevel()));
     }
     if (SFXVolumeSlider) {
         SFXVolumeSlider->rightToLeft = rightToLeft;
-        SFXVolumeSlider->SetValueWithoutNotify(SliderForVolumeLevel(sfxVolumeLevel));
+        SFXVolumeSlider->SetValueWithoutNotify(SliderForVolumeLevel(SFXVolumeLevel()));
     }
 }
 
@@ -779,6 +776,33 @@ bool UIController::CloseTopPanel() {
             return true;
         }
     return false;
+}
+
+// ---- Sounds -------------------------------------------------------------------------------
+
+void UIController::PlayButtonClick() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayButtonClick();
+}
+
+void UIController::PlayGameOverSound() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayGameOver();
+}
+
+void UIController::PlayAddedPowerUpSound() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayAddedPowerUp();
+}
+
+void UIController::PlayReadyGo() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayReadyGo();
+}
+
+void UIController::StartMusicIfNotPlaying() {
+    if (MusicController* music = MusicController::Instance; music && !music->IsPlaying())
+        music->Play();
 }
 
 } // namespace quill

@@ -169,9 +169,9 @@ public:
     /// Decibels for a slider value (20 log10; 0 and below is silence) and back (clamped to 0..1).
     static float VolumeLevelForSlider(float value);
     static float SliderForVolumeLevel(float level);
-    /// The music and effects levels in decibels, as stored.
-    float MusicVolumeLevel() const { return musicVolumeLevel; }
-    float SFXVolumeLevel() const { return sfxVolumeLevel; }
+    /// The music and effects master levels in decibels, from the mixer (0 without the controllers).
+    float MusicVolumeLevel() const;
+    float SFXVolumeLevel() const;
 
 protected:
     void Awake() override;
@@ -199,16 +199,13 @@ private:
     int32_t CurrentLevelNumber() const;
 
     // Seams to the parts of the game that come later; each does the safe thing for now.
-    /// The button-click sound (the effects controller's click).
-    void PlayButtonClick() {}
-    /// The game-over sound.
-    void PlayGameOverSound() {}
-    /// The added-power-up sound.
-    void PlayAddedPowerUpSound() {}
-    /// The effects controller's "ready, go" start sound.
-    void PlayReadyGo() {}
+    /// The effects controller's click, game-over, added-power-up and "ready, go" sounds.
+    static void PlayButtonClick();
+    static void PlayGameOverSound();
+    static void PlayAddedPowerUpSound();
+    static void PlayReadyGo();
     /// Starts the music controller's music unless it plays already.
-    void StartMusicIfNotPlaying() {}
+    static void StartMusicIfNotPlaying();
     /// Hides the sun, the terrain and the sky's horizon behind the main menu.
     void HideWorldBehindMenu() {}
     /// The help controller's IsHelpPanelOpen and ShowHelpPanel.
@@ -241,13 +238,8 @@ private:
     /// An analytics report (the analytics controller's), with the current level where it says so.
     void Report(std::string_view name) const { (void)name; }
     void Report(std::string_view name, int32_t levelID) const { (void)name, (void)levelID; }
-    /// Until the audio mixer exists, the volumes live in the music and effects records.
-    void LoadVolumeLevels();
     void SetMusicVolumeLevel(float level);
     void SetSFXVolumeLevel(float level);
-
-    float musicVolumeLevel = 0.0f;
-    float sfxVolumeLevel = 0.0f;
 };
 
 } // namespace quill

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "game/audio/SFXController.h"
 #include "game/shapes/ShapeRenderer.h"
 #include "game/world/CameraShakeController.h"
 
@@ -72,7 +73,8 @@ void ExplodeShape::Explode() {
     for (GameObject* object : hidden)
         if (object)
             object->SetActive(false);
-    // The level-success sound plays here once the sound effects exist.
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayLevelSuccess();
     StartSequence(ExecuteExplosion());
     if (CameraShakeController* shake = CameraShakeController::Instance)
         StartSequence(shake->ExplodeCamera(ShakeDuration, ShakeAmplitude));

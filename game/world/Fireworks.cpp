@@ -1,6 +1,7 @@
 #include "game/world/Fireworks.h"
 
 #include "engine/render/ParticleSystem.h"
+#include "game/audio/SFXController.h"
 
 namespace quill {
 
@@ -13,6 +14,16 @@ void Fireworks::Update() {
     else if (count > numParticles)
         PlayFireworksRocket();
     numParticles = count;
+}
+
+void Fireworks::PlayFireworksBurst() {
+    if (SFXController* sounds = SFXController::Instance)
+        sounds->PlayFireworksBurst();
+}
+
+void Fireworks::PlayFireworksRocket() {
+    if (SFXController* sounds = SFXController::Instance)
+        sounds->PlayFireworksRocket();
 }
 
 } // namespace quill

@@ -20,11 +20,9 @@ public:
 protected:
     void Update() override;
 
-    // Seams to the sound effects, which come later (virtual so a test can hear them).
-    /// SFXController.PlayFireworksBurst.
-    virtual void PlayFireworksBurst() {}
-    /// SFXController.PlayFireworksRocket.
-    virtual void PlayFireworksRocket() {}
+    // The sounds, through the effects controller (virtual so a test can hear them).
+    virtual void PlayFireworksBurst();
+    virtual void PlayFireworksRocket();
 };
 
 } // namespace quill

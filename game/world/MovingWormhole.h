@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
+#include "game/audio/SFXController.h"
 #include <functional>
 
 namespace quill {
@@ -65,9 +66,14 @@ private:
     /// SunController.HideSun / ShowSun.
     void HideSun() {}
     void ShowSun() {}
-    /// SFXController.PlayWormHoleEnter / PlayWormHoleExit.
-    void PlayWormHoleEnter() {}
-    void PlayWormHoleExit() {}
+    void PlayWormHoleEnter() {
+        if (SFXController* sounds = SFXController::Instance)
+            sounds->PlayWormHoleEnter();
+    }
+    void PlayWormHoleExit() {
+        if (SFXController* sounds = SFXController::Instance)
+            sounds->PlayWormHoleExit();
+    }
 };
 
 } // namespace quill
