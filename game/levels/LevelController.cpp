@@ -13,6 +13,7 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelReferee.h"
 #include "game/persistence/SavedGameController.h"
+#include "game/world/TerrainController.h"
 
 namespace quill {
 
@@ -74,10 +75,16 @@ void LevelController::UnloadCurrentLevel() {
 void LevelController::HideCurrentLevel() {
     if (CurrentLevelObject)
         CurrentLevelObject->SetActive(false);
-    // The wormhole, terrain and sun join in here once they exist.
+    // The wormhole and sun join in here once they exist.
+    TerrainController* terrain = TerrainController::Instance;
+    const LevelBiomeConfig* biome = terrain ? terrain->GetCurrentLevelBiomeConfig() : nullptr;
+    if (biome && biome->IsWormhole())
+        terrain->ShowTerrain();
 }
 
 Sequence LevelController::LoadLevel(int32_t levelID, bool forceNoGameIntro) {
+    if (TerrainController::Instance)
+        TerrainController::Instance->ShowTerrain();
     if (levelID != 1 || forceNoGameIntro)
         ShowRandomUpsellPanel(levelID, [this, levelID] { CreateLevel(levelID); });
     else

@@ -21,6 +21,7 @@
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/scene/WorldTemplates.h"
 #include "game/screens/LevelClearedUpsellController.h"
 #include "game/screens/UIController.h"
 #include "game/services/AdvertisingController.h"
@@ -139,6 +140,7 @@ GameObject* Build(Scene& scene) {
                             AddCameraShakeController(scene, root, *camera);
                             AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);
+                            WorldTemplates::Build(scene, root);
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
                             scene.CreateObject("AdvertisingController", root)->AddComponent<AdvertisingController>();
                             ScreenTemplates::Build(scene, root);

@@ -210,7 +210,7 @@ private:
     /// Starts the music controller's music unless it plays already.
     void StartMusicIfNotPlaying() {}
     /// Hides the sun, the terrain and the sky's horizon behind the main menu.
-    void HideWorldBehindMenu() {}
+    void HideWorldBehindMenu();
     /// The help controller's IsHelpPanelOpen and ShowHelpPanel.
     bool IsHelpPanelOpen() const;
     void ShowHelpPanel();

@@ -32,7 +32,18 @@ void Store(const Vector3& v, float* out) {
 } // namespace
 
 GlShaderKind GlDrawList::KindOf(const Material& material) {
-    return material.ShaderName() == "Sun" ? GlShaderKind::Sun : GlShaderKind::Glow;
+    const std::string& name = material.ShaderName();
+    if (name == "Sun")
+        return GlShaderKind::Sun;
+    if (name == "Terrain")
+        return GlShaderKind::Terrain;
+    if (name == "Water")
+        return GlShaderKind::Water;
+    if (name == "Skybox")
+        return GlShaderKind::Skybox;
+    if (name == "StarGrid")
+        return GlShaderKind::StarGrid;
+    return GlShaderKind::Glow;
 }
 
 size_t GlDrawList::InstanceCount() const {

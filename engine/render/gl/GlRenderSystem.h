@@ -87,12 +87,18 @@ private:
     void DrawPieces(const FrameView& view);
     void DrawParticles(const FrameView& view);
     void SetSunUniforms(const Material& material);
+    GlProgram* BackgroundProgram(GlShaderKind kind);
+    void DrawBackground(const FrameView& view);
 
     GlWindow& window;
     bool ready = false;
     GlProgram glow;
     GlProgram sun;
     GlProgram particle;
+    GlProgram skybox;
+    GlProgram starGrid;
+    GlProgram terrain;
+    GlProgram water;
     std::unique_ptr<GlPostProcess> post;
     std::unique_ptr<GlUiRenderer> interfaceRenderer;
     UiDrawList interfaceList;
