@@ -28,12 +28,13 @@ constexpr int GroundCells = 64;
 // The canyon's water fills the ground's low parts, a little above its base.
 constexpr float WaterY = GroundY - 0.2f;
 constexpr float WaterStartZ = 26.0f;
-// The sky stands just behind the ground's far edge, tall and wide enough for any portrait view.
+// The sky stands just behind the ground's far edge, tall and wide enough for any portrait view,
+// and reaches low enough to fill the lower screen when the ground is hidden.
 constexpr float SkyZ = FarZ + 5.0f;
 constexpr float StarGridZ = FarZ + 3.0f;
 constexpr float SkyWidth = 800.0f;
 constexpr float SkyTop = 400.0f;
-constexpr float SkyBottom = -40.0f;
+constexpr float SkyBottom = -250.0f;
 
 // Per-frame scroll steps, in the shader's coordinates: the ground spans 8 noise units, 60 grid
 // lines and 15 circle rings from near to far, so these move all three at one speed (about
@@ -49,9 +50,9 @@ const Color SkyTopColor{0.004f, 0.002f, 0.02f, 1.0f};
 const Color SkyHorizonColor{0.09f, 0.02f, 0.12f, 1.0f};
 const Color HorizonLineColor{1.6f, 0.45f, 1.4f, 1.0f};
 const Color StarColor{0.9f, 0.85f, 1.2f, 1.0f};
-const Vector4 StarGridSize{260.0f, 143.0f, 0.0f, 0.0f};
-const Color WaterColor{0.05f, 0.25f, 0.45f, 1.0f};
-const Color WaterGlintColor{0.6f, 0.9f, 1.2f, 1.0f};
+const Vector4 StarGridSize{120.0f, 66.0f, 0.0f, 0.0f};
+const Color WaterColor{0.01f, 0.05f, 0.1f, 1.0f};
+const Color WaterGlintColor{0.15f, 0.35f, 0.5f, 1.0f};
 
 // The horizon's height on the sky plane: where the view to the ground's far edge meets it.
 constexpr float HorizonHeight = CameraY + (GroundY - CameraY) * (SkyZ - CameraZ) / (FarZ - CameraZ);

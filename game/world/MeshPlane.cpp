@@ -17,7 +17,8 @@ std::shared_ptr<Mesh> MeshPlane::BuildGrid(int width, int height) {
     for (int y = 0; y <= h; ++y)
         for (int x = 0; x <= w; ++x) {
             vertices.emplace_back(static_cast<float>(x), static_cast<float>(y), 0.0f);
-            uvs.emplace_back(static_cast<float>(x) / static_cast<float>(w), static_cast<float>(y) / static_cast<float>(h));
+            uvs.emplace_back(static_cast<float>(x) / static_cast<float>(w),
+                             static_cast<float>(y) / static_cast<float>(h));
         }
     std::vector<int32_t> triangles;
     triangles.reserve(static_cast<size_t>(w * h * 6));

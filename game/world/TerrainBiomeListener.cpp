@@ -166,8 +166,7 @@ void TerrainBiomeListener::Blend(float deltaTime) {
         BlendFloat(RiverLocations[i].name, RiverLocations[i].field, *locationT[i], deltaTime);
 }
 
-void TerrainBiomeListener::BlendFloat(const char* property, float LevelBiomeConfig::*field, float& t,
-                                      float deltaTime) {
+void TerrainBiomeListener::BlendFloat(const char* property, float LevelBiomeConfig::*field, float& t, float deltaTime) {
     const float s = currentConfig.*field;
     const float g = *targetConfig.*field;
     if (Math::Approximately(s, g))
@@ -184,8 +183,7 @@ void TerrainBiomeListener::BlendFloat(const char* property, float LevelBiomeConf
     }
 }
 
-void TerrainBiomeListener::BlendColor(const char* property, Color LevelBiomeConfig::*field, float& t,
-                                      float deltaTime) {
+void TerrainBiomeListener::BlendColor(const char* property, Color LevelBiomeConfig::*field, float& t, float deltaTime) {
     const Color s = currentConfig.*field;
     const Color g = *targetConfig.*field;
     if (SameRgb(s, g))

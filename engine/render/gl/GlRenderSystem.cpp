@@ -18,8 +18,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <chrono>
-#include <span>
 #include <cmath>
+#include <span>
 
 namespace quill {
 
@@ -148,19 +148,17 @@ bool GlRenderSystem::BuildPrograms(int samples) {
         std::string vertex;
         std::string_view fragment;
     };
-    const Stage stages[] = {{&glow, "UnlitGlow", MeshVertexSource(GlowVertex), GlowFragment},
-                            {&sun, "Sun", MeshVertexSource(SunVertex), SunFragment},
-                            {&particle, "Particles", ParticleVertexSource(ParticleVertex), ParticleFragment},
-                            {&skybox, "Skybox", Background::BackgroundVertexSource(Background::SkyVertexBody),
-                             Background::SkyFragment},
-                            {&starGrid, "StarGrid", Background::BackgroundVertexSource(Background::StarGridVertexBody),
-                             starGridFragment},
-                            {&terrain, "Terrain",
-                             Background::BackgroundVertexSource(std::string(Background::Noise) +
-                                                                std::string(Background::TerrainVertexBody)),
-                             Background::TerrainFragment},
-                            {&water, "Water", Background::BackgroundVertexSource(Background::WaterVertexBody),
-                             waterFragment}};
+    const Stage stages[] = {
+        {&glow, "UnlitGlow", MeshVertexSource(GlowVertex), GlowFragment},
+        {&sun, "Sun", MeshVertexSource(SunVertex), SunFragment},
+        {&particle, "Particles", ParticleVertexSource(ParticleVertex), ParticleFragment},
+        {&skybox, "Skybox", Background::BackgroundVertexSource(Background::SkyVertexBody), Background::SkyFragment},
+        {&starGrid, "StarGrid", Background::BackgroundVertexSource(Background::StarGridVertexBody), starGridFragment},
+        {&terrain, "Terrain",
+         Background::BackgroundVertexSource(std::string(Background::Noise) +
+                                            std::string(Background::TerrainVertexBody)),
+         Background::TerrainFragment},
+        {&water, "Water", Background::BackgroundVertexSource(Background::WaterVertexBody), waterFragment}};
     for (const Stage& stage : stages) {
         Result<GlProgram> built = GlProgram::Build(stage.name, stage.vertex, stage.fragment, es);
         if (!built) {
@@ -372,7 +370,8 @@ void GlRenderSystem::DrawBackground(const FrameView& view) {
     // ground lies below and behind all of them, so nothing that should hide is lost).
     bool drewAny = false;
     glDisable(GL_CULL_FACE);
-    for (GlShaderKind kind : {GlShaderKind::Skybox, GlShaderKind::StarGrid, GlShaderKind::Terrain, GlShaderKind::Water}) {
+    for (GlShaderKind kind :
+         {GlShaderKind::Skybox, GlShaderKind::StarGrid, GlShaderKind::Terrain, GlShaderKind::Water}) {
         GlProgram& program = *BackgroundProgram(kind);
         const bool sky = kind == GlShaderKind::Skybox || kind == GlShaderKind::StarGrid;
         size_t firstInstance = 0;

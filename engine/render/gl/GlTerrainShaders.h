@@ -16,9 +16,9 @@ using GlShaderSources::VertexAttribute;
 
 /// The mesh inputs plus the texture coordinate, which the background shaders lay out by.
 inline constexpr VertexAttribute BackgroundAttributes[] = {
-    {GlShaderSources::PositionSlot, 3, "aPosition"},  {GlShaderSources::UvSlot, 2, "aUv"},
-    {GlShaderSources::ModelSlot, 4, "aModel0"},       {GlShaderSources::ModelSlot + 1, 4, "aModel1"},
-    {GlShaderSources::ModelSlot + 2, 4, "aModel2"},   {GlShaderSources::ModelSlot + 3, 4, "aModel3"},
+    {GlShaderSources::PositionSlot, 3, "aPosition"}, {GlShaderSources::UvSlot, 2, "aUv"},
+    {GlShaderSources::ModelSlot, 4, "aModel0"},      {GlShaderSources::ModelSlot + 1, 4, "aModel1"},
+    {GlShaderSources::ModelSlot + 2, 4, "aModel2"},  {GlShaderSources::ModelSlot + 3, 4, "aModel3"},
 };
 static_assert(GlShaderSources::SlotsAreDistinct(BackgroundAttributes));
 
@@ -116,14 +116,17 @@ void main() {
     float mask = MountainMask(aUv.x);
     float mountains = uMountainStrength * mask * ridge * ridge;
     float wind = uRiverWindingStrength * 0.06 * sin((aUv.y * 8.0 + uTerrainOffset.y) * 1.3);
-    float x = aUv.x - wind;
+    // The river's banks are given across a band five times the river's own width.
+    float x = 0.5 + (aUv.x - 0.5 - wind) * 5.0;
     float bed = smoothstep(uRiverLocation1, uRiverLocation2, x) * (1.0 - smoothstep(uRiverLocation3, uRiverLocation4, x));
-    float height = hills + mountains - uRiverDepth * bed;
+    // Flat under the shapes, rising over the first stretch: no hill climbs into the play area.
+    float rise = smoothstep(0.08, 0.3, aUv.y);
+    float height = (hills + mountains) * rise - uRiverDepth * bed;
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition - vec3(0.0, 0.0, height), 1.0);
     vUv = aUv;
     vHeight = height;
-    vMountain = mask * ridge;
+    vMountain = mask * ridge * rise;
     vRiver = bed;
     vDistance = length(world.xyz - uCameraPosition);
     gl_Position = uViewProjection * world;
@@ -153,26 +156,33 @@ uniform vec4 uGridOffset;
 uniform vec4 uCircleOffset;
 uniform float uFarDistance;
 layout(location = 0) out vec4 fragColor;
-const float GroundCeiling = 0.35;
+const float GroundCeiling = 0.1;
+// Scales a colour down until its brightest channel is at most `ceiling`, keeping its hue.
+vec3 Limit(vec3 c, float ceiling) {
+    float brightest = max(c.r, max(c.g, c.b));
+    return brightest > ceiling ? c * (ceiling / brightest) : c;
+}
 float Line(float coordinate, float width) {
     float d = abs(fract(coordinate + 0.5) - 0.5);
     return 1.0 - smoothstep(0.0, width * fwidth(coordinate), d);
 }
 void main() {
-    vec3 base = min(uTerrainColor.rgb, vec3(GroundCeiling));
-    vec3 colour = base * (0.55 + 0.25 * clamp(vHeight, -1.0, 3.0));
-    vec3 walls = mix(uGradientColor3.rgb, uGradientColor4.rgb, vMountain) * 0.12;
-    colour += walls * vMountain + base * vMountain * 0.6;
-    float water = step(1.0 - uRiverWaterHeight, vRiver) * step(0.001, uRiverWaterHeight);
-    float edge = smoothstep(0.6, 1.0, 1.0 - abs(vRiver - (1.0 - uRiverWaterHeight)) * 6.0);
-    vec3 river = min(uRiverColor.rgb, vec3(0.6)) * 0.5 + min(uRiverHighlightColor.rgb, vec3(1.0)) * 0.35 * edge;
+    vec3 base = Limit(uTerrainColor.rgb, GroundCeiling);
+    vec3 colour = base * (0.6 + 0.2 * clamp(vHeight, -1.0, 2.0));
+    vec3 walls = Limit(mix(uGradientColor3.rgb, uGradientColor4.rgb, vMountain), 0.05);
+    colour += walls * vMountain + base * vMountain * 0.5;
+    // Water only inside the bed, filled from its floor (1) up to the water height.
+    float inBed = step(0.02, vRiver);
+    float water = step(1.0 - uRiverWaterHeight, vRiver) * step(0.001, uRiverWaterHeight) * inBed;
+    float edge = smoothstep(0.6, 1.0, 1.0 - abs(vRiver - (1.0 - uRiverWaterHeight)) * 6.0) * inBed;
+    vec3 river = Limit(uRiverColor.rgb, 0.12) + Limit(uRiverHighlightColor.rgb, 0.2) * edge;
     colour = mix(colour, river, water);
     float fade = 1.0 - smoothstep(0.15, 1.0, vDistance / uFarDistance);
     float lines = max(Line(vUv.x * 40.0, 1.2), Line(vUv.y * 60.0 + uGridOffset.y, 1.2));
     vec2 centred = (vUv - vec2(0.5, 0.0)) * vec2(40.0, 60.0);
     float circles = Line(length(centred) * 0.25 - uCircleOffset.y, 1.0);
     // Held well under the trails (2 and more) and thin: the grid never reads as a trail.
-    colour += min(uGridLinesColor.rgb, vec3(1.2)) * (0.5 * lines + 0.3 * circles) * fade;
+    colour += Limit(uGridLinesColor.rgb, 1.2) * (0.5 * lines + 0.3 * circles) * fade;
     fragColor = vec4(colour * mix(0.25, 1.0, fade), 1.0);
 }
 )";
@@ -230,7 +240,7 @@ void main() {
     vec2 p = vec2(vUv.x * 30.0, vUv.y * 40.0 + uTerrainOffset.y * 4.0);
     float ripple = ValueNoise(p) * 0.6 + ValueNoise(p * 2.7 + vec2(3.1, uGridOffset.y)) * 0.4;
     float glint = smoothstep(0.78, 0.95, ripple);
-    vec3 colour = min(uMainColor.rgb, vec3(0.5)) * (0.6 + 0.5 * ripple) + min(uGlowColor.rgb, vec3(1.0)) * 0.4 * glint;
+    vec3 colour = uMainColor.rgb * (0.6 + 0.5 * ripple) + uGlowColor.rgb * 0.4 * glint;
     fragColor = vec4(colour, 1.0);
 }
 )";
@@ -311,7 +321,7 @@ void main() {
     float size = fwidth(p.x) * 1.5;
     float star = 1.0 - smoothstep(0.0, size, d);
     float brightness = Hash(cell + 3.9);
-    brightness *= brightness;
+    brightness *= brightness * brightness;
     fragColor = vec4(uMainColor.rgb * star * brightness, 1.0);
 }
 )";

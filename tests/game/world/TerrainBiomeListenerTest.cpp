@@ -1,12 +1,12 @@
 // The ground's blend between biomes: two seconds, linear, property by property; the canyon's
 // water plane and the wall gradient; the rainbow grid; boss mode's pulse and its end; wormhole
 // biomes leave the ground alone.
+#include "game/world/TerrainBiomeListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "game/frame/GameEvents.h"
-#include "game/world/TerrainBiomeListener.h"
 #include "game/world/TerrainController.h"
 #include "support/SceneFixture.h"
 #include "support/VectorNear.h"
@@ -115,8 +115,11 @@ TEST(TerrainBiomeListenerTest, TheCanyonShowsTheWaterPlaneAndTheWallsLightForCan
         Type type;
         bool water;
         float gradient;
-    } cases[] = {{Type::Canyon, true, 1.0f}, {Type::Abyss, false, 1.0f}, {Type::Desert, false, 0.0f},
-                 {Type::Canyon, true, 1.0f}, {Type::Grid, false, 0.0f}};
+    } cases[] = {{Type::Canyon, true, 1.0f},
+                 {Type::Abyss, false, 1.0f},
+                 {Type::Desert, false, 0.0f},
+                 {Type::Canyon, true, 1.0f},
+                 {Type::Grid, false, 0.0f}};
     for (const auto& c : cases) {
         TerrainController::onBiomeChanged.Raise(Biome(c.type, Green, Cyan));
         EXPECT_EQ(ground.water->ActiveSelf(), c.water) << ToString(c.type);

@@ -2,13 +2,13 @@
 // frame, never while paused, never reset), the menu hides the ground and the horizon and a level
 // shows them, the banner's biome comes from the terrain, and bad biome tables or missing rows
 // fall back to a biome with one log line.
+#include "game/world/TerrainController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/levels/Level.h"
 #include "game/world/SkyboxController.h"
-#include "game/world/TerrainController.h"
 #include "support/EventRecorder.h"
 #include "support/GameFixture.h"
 
@@ -48,8 +48,8 @@ TEST(TerrainControllerTest, OffsetsGrowTwicePerFrameExceptWhilePausedAndTheWater
     const float before = terrain.terrainOffset;
     game.Step(3);
     EXPECT_NEAR(terrain.terrainOffset - before, 6.0f * terrain.MovementSpeed, 1e-5f);
-    EXPECT_NEAR(terrain.gridLinesOffset, terrain.starGridOffset / terrain.StarGridMovementSpeed *
-                                             terrain.GridLinesMovementSpeed * 2.0f, 1e-3f);
+    EXPECT_NEAR(terrain.gridLinesOffset,
+                terrain.starGridOffset / terrain.StarGridMovementSpeed * terrain.GridLinesMovementSpeed * 2.0f, 1e-3f);
     const float ground = terrain.Terrain->GetComponent<MeshRenderer>()->GetMaterial()->GetVector("TerrainOffset").y;
     const float water = terrain.WaterTerrain->GetComponent<MeshRenderer>()->GetMaterial()->GetVector("TerrainOffset").y;
     EXPECT_NEAR(water - ground, terrain.MovementSpeed, 1e-5f);
@@ -81,8 +81,9 @@ TEST(TerrainControllerTest, BadBiomeInputFallsBackWithOneLogLine) {
     // one serves.
     {
         LogCapture log;
-        GameFixture game(GameSettings{"", "", R"("Level_Biomes": [{"l": 1, "b": "42", "t": "0,0,0,0,0,0,0,0,0,0,0",)"
-                                              R"( "m": "0,0,0,0,0,0,0,0"}])"});
+        GameFixture game(GameSettings{"", "",
+                                      R"("Level_Biomes": [{"l": 1, "b": "42", "t": "0,0,0,0,0,0,0,0,0,0,0",)"
+                                      R"( "m": "0,0,0,0,0,0,0,0"}])"});
         EXPECT_EQ(log.Count("42"), 1);
         game.StartNewGame(5);
         ASSERT_TRUE(WaitForLevel(game));
@@ -91,15 +92,17 @@ TEST(TerrainControllerTest, BadBiomeInputFallsBackWithOneLogLine) {
     // A table of two rows and a level beyond them: that level is played in the first biome.
     {
         LogCapture log;
-        const std::string row = R"({"l": %, "b": "4", "t": "40,55,85,30,75,140,35,30,95,2,4", "m": "5,2,0,0.1,0.3,0.7,0.9,1"})";
+        const std::string row =
+            R"({"l": %, "b": "4", "t": "40,55,85,30,75,140,35,30,95,2,4", "m": "5,2,0,0.1,0.3,0.7,0.9,1"})";
         auto rowFor = [&](int id) {
             std::string text = row;
             text.replace(text.find('%'), 1, std::to_string(id));
             return text;
         };
         const std::string river = R"({"r": "0,0,0,200,80,60,190,40,100,0.45,0.48,0.52,0.55"})";
-        GameFixture game(GameSettings{"", "", R"("Level_Biomes": [)" + rowFor(1) + ", " + rowFor(2) +
-                                                  R"(], "Level_Biomes_River": [)" + river + ", " + river + "]"});
+        GameFixture game(GameSettings{"", "",
+                                      R"("Level_Biomes": [)" + rowFor(1) + ", " + rowFor(2) +
+                                          R"(], "Level_Biomes_River": [)" + river + ", " + river + "]"});
         EventRecorder events;
         game.StartNewGame(4);
         ASSERT_TRUE(game.StepUntil([&] { return events.Count("onBiomeChanged") > 0; }));
@@ -117,8 +120,9 @@ TEST(TerrainControllerTest, ADeveloperAidStepsThroughTheBiomesAndWrapsToTheFirst
     const int rows = static_cast<int>(terrain.levelBiomeConfigs->Configs.size());
     terrain.levelID = rows - 1;
     terrain.ChangeBiome();
-    EXPECT_EQ(events.LastArguments("onBiomeChanged"), "Biome(level " + std::to_string(rows) + ", " +
-                                                          ToString(terrain.levelBiomeConfigs->Configs.back().LevelBiomeType) + ")");
+    EXPECT_EQ(events.LastArguments("onBiomeChanged"),
+              "Biome(level " + std::to_string(rows) + ", " +
+                  ToString(terrain.levelBiomeConfigs->Configs.back().LevelBiomeType) + ")");
     terrain.ChangeBiome();
     EXPECT_EQ(terrain.levelID, 1);
     EXPECT_TRUE(log.Contains("levelID: 1"));
