@@ -35,6 +35,13 @@ struct LevelControllerEvents {
     static inline Event<Level*> onGameOver{"onGameOver"};
 };
 
+/// Level's (game/levels): boss mode, from the first boss round until the level ends. Heard by
+/// the terrain and the sun.
+struct LevelEvents {
+    static inline Event<> onBossModeStarted{"onBossModeStarted"};
+    static inline Event<> onBossModeEnded{"onBossModeEnded"};
+};
+
 /// LevelReferee's (game/levels): the verdicts on a level. Heard by the player profile.
 struct LevelRefereeEvents {
     static inline Event<Level*> onLevelSuccess{"onLevelSuccess"};

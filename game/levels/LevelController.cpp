@@ -13,6 +13,7 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelReferee.h"
 #include "game/persistence/SavedGameController.h"
+#include "game/world/TerrainController.h"
 #include "game/world/WormholeController.h"
 
 namespace quill {
@@ -84,6 +85,10 @@ void LevelController::HideCurrentLevel() {
 }
 
 bool LevelController::IsCurrentBiomeWormhole() {
+    // The terrain knows the level's biome; a scene without it reads the table, once.
+    if (TerrainController* terrain = TerrainController::Instance)
+        if (const LevelBiomeConfig* biome = terrain->GetCurrentLevelBiomeConfig())
+            return biome->IsWormhole();
     if (!biomeTableTried) {
         biomeTableTried = true;
         const std::string shipped = Resources::LoadText(ShippedTables::LevelBiomesResource).value_or("");
@@ -105,6 +110,8 @@ bool LevelController::IsCurrentBiomeWormhole() {
 }
 
 Sequence LevelController::LoadLevel(int32_t levelID, bool forceNoGameIntro) {
+    if (TerrainController::Instance)
+        TerrainController::Instance->ShowTerrain();
     if (levelID != 1 || forceNoGameIntro)
         ShowRandomUpsellPanel(levelID, [this, levelID] { CreateLevel(levelID); });
     else
@@ -200,6 +207,11 @@ void LevelController::OnLevelFailed(Level*, LevelFailureReason) {
     if (GameManager::Instance && GameManager::Instance->IsPaused())
         return;
     onGameOver.Raise(CurrentLevel);
+}
+
+void LevelController::ShowTerrain() {
+    if (TerrainController* terrain = TerrainController::Instance)
+        terrain->ShowTerrain();
 }
 
 } // namespace quill

@@ -78,8 +78,7 @@ private:
     /// TerrainController.GetCurrentLevelBiomeConfig().IsWormhole(); until the terrain exists
     /// this reads the biome table itself, once.
     bool IsCurrentBiomeWormhole();
-    /// TerrainController.ShowTerrain.
-    void ShowTerrain() {}
+    void ShowTerrain();
     /// SunController.ShowSun.
     void ShowSun() {}
 

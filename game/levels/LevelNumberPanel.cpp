@@ -17,6 +17,7 @@
 #include "game/config/TableSource.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelController.h"
+#include "game/world/TerrainController.h"
 
 #include <string>
 
@@ -96,8 +97,10 @@ void LevelNumberPanel::ApplyAlpha() {
 }
 
 const LevelBiomeConfig* LevelNumberPanel::GetCurrentLevelBiomeConfig() {
-    // The terrain will own the biome table and answer for the current level; until it exists the
-    // banner reads the same table itself, from the same sources, once.
+    // The terrain owns the biome table and answers for the current level; a scene without it
+    // (a bare level test) has the banner read the same table itself, from the same sources, once.
+    if (const TerrainController* terrain = TerrainController::Instance)
+        return terrain->GetCurrentLevelBiomeConfig();
     if (!biomeTableTried) {
         biomeTableTried = true;
         const std::string shipped = Resources::LoadText(ShippedTables::LevelBiomesResource).value_or("");

@@ -24,6 +24,7 @@
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/scene/WorldTemplates.h"
 #include "game/screens/LevelClearedUpsellController.h"
 #include "game/screens/UIController.h"
 #include "game/services/AdvertisingController.h"
@@ -143,6 +144,7 @@ GameObject* Build(Scene& scene) {
                             AddCameraShakeController(scene, root, *camera);
                             AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);
+                            WorldTemplates::Build(scene, root);
                             EffectTemplates::Build(scene, root);
                             // After the level controller: a resumed level 1 opens its intro panel
                             // before the effects decide whether to say "ready, go".

@@ -13,6 +13,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelReferee.h"
 #include "game/screens/UIController.h"
+#include "game/world/TerrainController.h"
 #include "game/world/WormholeController.h"
 
 namespace quill {
@@ -115,8 +116,10 @@ bool LevelClearedController::IsWormholeBiome(const LevelBiomeConfig* biome) {
 }
 
 const LevelBiomeConfig* LevelClearedController::GetCurrentLevelBiomeConfig() {
-    // The terrain will own the biome table and answer for the current level; until it exists this
+    // The terrain owns the biome table and answers for the current level; a scene without it
     // reads the same table the level banner reads, from the same sources, once.
+    if (const TerrainController* terrain = TerrainController::Instance)
+        return terrain->GetCurrentLevelBiomeConfig();
     if (!biomeTableTried) {
         biomeTableTried = true;
         const std::string shipped = Resources::LoadText(ShippedTables::LevelBiomesResource).value_or("");

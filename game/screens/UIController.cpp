@@ -27,6 +27,7 @@
 #include "game/screens/TutorialController.h"
 #include "game/screens/VideoRewardController.h"
 #include "game/services/AdvertisingController.h"
+#include "game/world/TerrainController.h"
 
 #include <cmath>
 
@@ -219,6 +220,12 @@ void UIController::OpenMainMenu() {
     CloseGameplayPanel();
     MainMenu_CheckHasSavedGame();
     HideWorldBehindMenu();
+}
+
+void UIController::HideWorldBehindMenu() {
+    // The sun joins in here once it exists.
+    if (TerrainController::Instance)
+        TerrainController::Instance->HideTerrain();
 }
 
 void UIController::MainMenu_CheckHasSavedGame() {

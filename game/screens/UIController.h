@@ -207,7 +207,7 @@ private:
     /// Starts the music controller's music unless it plays already.
     static void StartMusicIfNotPlaying();
     /// Hides the sun, the terrain and the sky's horizon behind the main menu.
-    void HideWorldBehindMenu() {}
+    void HideWorldBehindMenu();
     /// The help controller's IsHelpPanelOpen and ShowHelpPanel.
     bool IsHelpPanelOpen() const;
     void ShowHelpPanel();

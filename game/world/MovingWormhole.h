@@ -10,6 +10,7 @@
 #include "engine/math/Math.h"
 
 #include "game/audio/SFXController.h"
+#include "game/world/TerrainController.h"
 #include <functional>
 
 namespace quill {
@@ -60,9 +61,15 @@ private:
     void StepExit();
 
     // Seams to the parts of the world that come later.
-    /// TerrainController.HideTerrain / ShowTerrain (which also hide and show the horizon).
-    void HideTerrain() {}
-    void ShowTerrain() {}
+    // The terrain hides and shows the horizon with the ground.
+    void HideTerrain() {
+        if (TerrainController* terrain = TerrainController::Instance)
+            terrain->HideTerrain();
+    }
+    void ShowTerrain() {
+        if (TerrainController* terrain = TerrainController::Instance)
+            terrain->ShowTerrain();
+    }
     /// SunController.HideSun / ShowSun.
     void HideSun() {}
     void ShowSun() {}

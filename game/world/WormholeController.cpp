@@ -7,7 +7,9 @@
 #include "game/frame/GameEvents.h"
 #include "game/world/CubeTunnelWormhole.h"
 #include "game/world/DoublePlanesWormhole.h"
+#include "game/world/SkyboxController.h"
 #include "game/world/StarfieldWormhole.h"
+#include "game/world/TerrainController.h"
 #include "game/world/TriangleTubeWormhole.h"
 #include "game/world/WormholeWormhole.h"
 
@@ -26,7 +28,7 @@ void WormholeController::Awake() {
 
 void WormholeController::OnEnable() {
     Listen(LevelControllerEvents::onLevelUnloaded, &WormholeController::OnLevelUnloaded);
-    // OnBiomeChanged is attached to TerrainController.onBiomeChanged here once the terrain exists.
+    Listen(TerrainController::onBiomeChanged, &WormholeController::OnBiomeChanged);
 }
 
 void WormholeController::OnBiomeChanged(const LevelBiomeConfig& config) {
@@ -112,6 +114,16 @@ void WormholeController::TestWormhole(int32_t wormholeType) {
         return;
     }
     OnBiomeChanged(config);
+}
+
+void WormholeController::HideHorizon() {
+    if (SkyboxController* sky = SkyboxController::Instance)
+        sky->HideHorizon();
+}
+
+void WormholeController::ShowHorizon() {
+    if (SkyboxController* sky = SkyboxController::Instance)
+        sky->ShowHorizon();
 }
 
 } // namespace quill

@@ -64,9 +64,8 @@ private:
     void TestWormhole(int32_t wormholeType);
 
     // Seams to the parts of the world that come later.
-    /// SkyboxController.HideHorizon / ShowHorizon.
-    void HideHorizon() {}
-    void ShowHorizon() {}
+    void HideHorizon();
+    void ShowHorizon();
 
     SequenceHandle exitSequence = 0;
 };

@@ -32,10 +32,19 @@ void Store(const Vector3& v, float* out) {
 } // namespace
 
 GlShaderKind GlDrawList::KindOf(const Material& material) {
-    if (material.ShaderName() == "Sun")
+    const std::string& name = material.ShaderName();
+    if (name == "Sun")
         return GlShaderKind::Sun;
-    if (material.ShaderName() == "WormholeTunnel")
+    if (name == "WormholeTunnel")
         return GlShaderKind::WormholeTunnel;
+    if (name == "Terrain")
+        return GlShaderKind::Terrain;
+    if (name == "Water")
+        return GlShaderKind::Water;
+    if (name == "Skybox")
+        return GlShaderKind::Skybox;
+    if (name == "StarGrid")
+        return GlShaderKind::StarGrid;
     return GlShaderKind::Glow;
 }
 

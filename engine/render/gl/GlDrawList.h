@@ -27,7 +27,11 @@ class ParticleSystemRenderer;
 class Renderer;
 class Scene;
 
-enum class GlShaderKind { Glow, Sun, WormholeTunnel };
+// The background kinds come last, in the order they are drawn (see GlRenderSystem).
+enum class GlShaderKind { Glow, Sun, WormholeTunnel, Skybox, StarGrid, Terrain, Water };
+
+/// True for the shaders of the world's background, drawn before everything else.
+constexpr bool IsBackground(GlShaderKind kind) { return kind >= GlShaderKind::Skybox; }
 
 struct GlInstance {
     float model[16];

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlTerrainShaders.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/gl/GlWormholeShaders.h"
 #include "engine/ui/UiSystem.h"
@@ -19,12 +20,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <span>
 
 namespace quill {
 
 namespace {
 
 using namespace GlShaderSources;
+namespace Background = GlTerrainShaders;
 
 // GPU copies of meshes not drawn for this many frames are freed (checked as often).
 constexpr uint64_t MeshCollectFrames = 120;
@@ -86,6 +89,37 @@ void Stream(GLuint buffer, const void* data, size_t bytes) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
 }
 
+// Hands a material's named properties to the uniforms that stand for them.
+void SetUniforms(GlProgram& program, const Material& material, std::span<const Background::UniformBinding> bindings) {
+    for (const Background::UniformBinding& binding : bindings) {
+        const int location = program.Uniform(binding.uniform);
+        switch (binding.type) {
+        case Background::UniformType::Float: glUniform1f(location, material.GetFloat(binding.property)); break;
+        case Background::UniformType::Int: glUniform1i(location, material.GetInt(binding.property)); break;
+        case Background::UniformType::Color: {
+            const Color c = material.GetColor(binding.property);
+            glUniform4f(location, c.r, c.g, c.b, c.a);
+            break;
+        }
+        case Background::UniformType::Vector: {
+            const Vector4 v = material.GetVector(binding.property);
+            glUniform4f(location, v.x, v.y, v.z, v.w);
+            break;
+        }
+        }
+    }
+}
+
+std::span<const Background::UniformBinding> BindingsOf(GlShaderKind kind) {
+    switch (kind) {
+    case GlShaderKind::Skybox: return Background::SkyUniforms;
+    case GlShaderKind::StarGrid: return Background::StarGridUniforms;
+    case GlShaderKind::Terrain: return Background::TerrainUniforms;
+    case GlShaderKind::Water: return Background::WaterUniforms;
+    default: return {};
+    }
+}
+
 } // namespace
 
 GlRenderSystem::GlRenderSystem(GlWindow& window, int samples) : window(window) {
@@ -107,19 +141,29 @@ GlRenderSystem::~GlRenderSystem() {
 
 bool GlRenderSystem::BuildPrograms(int samples) {
     const bool es = window.IsEs();
+    const std::string starGridFragment = std::string(Background::Noise) + std::string(Background::StarGridFragmentBody);
+    const std::string waterFragment = std::string(Background::Noise) + std::string(Background::WaterFragmentBody);
     struct Stage {
         GlProgram* program;
         const char* name;
         std::string vertex;
         std::string_view fragment;
     };
-    const Stage stages[] = {{&glow, "UnlitGlow", MeshVertexSource(GlowVertex), GlowFragment},
-                            {&sun, "Sun", MeshVertexSource(SunVertex), SunFragment},
-                            {&tunnel, "WormholeTunnel",
-                             MeshVertexSource("layout(location = " + std::to_string(UvSlot) + ") in vec2 aUv;\n" +
-                                              std::string(GlWormholeShaders::TunnelVertex)),
-                             GlWormholeShaders::TunnelFragment},
-                            {&particle, "Particles", ParticleVertexSource(ParticleVertex), ParticleFragment}};
+    const Stage stages[] = {
+        {&glow, "UnlitGlow", MeshVertexSource(GlowVertex), GlowFragment},
+        {&sun, "Sun", MeshVertexSource(SunVertex), SunFragment},
+        {&tunnel, "WormholeTunnel",
+         MeshVertexSource("layout(location = " + std::to_string(UvSlot) + ") in vec2 aUv;\n" +
+                          std::string(GlWormholeShaders::TunnelVertex)),
+         GlWormholeShaders::TunnelFragment},
+        {&particle, "Particles", ParticleVertexSource(ParticleVertex), ParticleFragment},
+        {&skybox, "Skybox", Background::BackgroundVertexSource(Background::SkyVertexBody), Background::SkyFragment},
+        {&starGrid, "StarGrid", Background::BackgroundVertexSource(Background::StarGridVertexBody), starGridFragment},
+        {&terrain, "Terrain",
+         Background::BackgroundVertexSource(std::string(Background::Noise) +
+                                            std::string(Background::TerrainVertexBody)),
+         Background::TerrainFragment},
+        {&water, "Water", Background::BackgroundVertexSource(Background::WaterVertexBody), waterFragment}};
     for (const Stage& stage : stages) {
         Result<GlProgram> built = GlProgram::Build(stage.name, stage.vertex, stage.fragment, es);
         if (!built) {
@@ -299,6 +343,7 @@ void GlRenderSystem::DrawGroups(const FrameView& view) {
         return;
     Stream(instanceBuffer, instanceStaging.data(), instanceStaging.size() * sizeof(GlInstance));
 
+    DrawBackground(view);
     glow.Use();
     SetViewUniforms(glow, view.viewProjection, view.position);
     sun.Use();
@@ -308,11 +353,64 @@ void GlRenderSystem::DrawGroups(const FrameView& view) {
     size_t firstInstance = 0;
     for (size_t i = 0; i < drawList.GroupCount(); ++i) {
         const GlDrawGroup& group = drawList.Groups()[i];
-        if (const GlMesh* mesh = meshes.Get(group.mesh, frame))
-            DrawGroup(group, *mesh, firstInstance);
+        if (!IsBackground(group.kind))
+            if (const GlMesh* mesh = meshes.Get(group.mesh, frame))
+                DrawGroup(group, *mesh, firstInstance);
         firstInstance += group.instances.size();
     }
     glBindVertexArray(0);
+}
+
+GlProgram* GlRenderSystem::BackgroundProgram(GlShaderKind kind) {
+    switch (kind) {
+    case GlShaderKind::Skybox: return &skybox;
+    case GlShaderKind::StarGrid: return &starGrid;
+    case GlShaderKind::Terrain: return &terrain;
+    case GlShaderKind::Water: return &water;
+    default: return nullptr;
+    }
+}
+
+void GlRenderSystem::DrawBackground(const FrameView& view) {
+    // Sky, stars, ground, water, each kind in turn; then the depth is cleared, so that every
+    // shape, trail, sun and spark is drawn over the ground however high its hills rise (the
+    // ground lies below and behind all of them, so nothing that should hide is lost).
+    bool drewAny = false;
+    glDisable(GL_CULL_FACE);
+    for (GlShaderKind kind :
+         {GlShaderKind::Skybox, GlShaderKind::StarGrid, GlShaderKind::Terrain, GlShaderKind::Water}) {
+        GlProgram& program = *BackgroundProgram(kind);
+        const bool sky = kind == GlShaderKind::Skybox || kind == GlShaderKind::StarGrid;
+        size_t firstInstance = 0;
+        for (size_t i = 0; i < drawList.GroupCount(); ++i) {
+            const GlDrawGroup& group = drawList.Groups()[i];
+            const GlMesh* mesh = group.kind == kind && group.material ? meshes.Get(group.mesh, frame) : nullptr;
+            if (mesh) {
+                program.Use();
+                SetViewUniforms(program, view.viewProjection, view.position);
+                SetUniforms(program, *group.material, BindingsOf(kind));
+                // The sky lies behind everything and the stars add onto it.
+                glDepthMask(sky ? GL_FALSE : GL_TRUE);
+                if (kind == GlShaderKind::StarGrid) {
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_ONE, GL_ONE);
+                }
+                glBindVertexArray(mesh->vertexArray);
+                glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+                PointInstanceSlots(firstInstance, 1);
+                glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                        static_cast<GLsizei>(group.instances.size()));
+                glDisable(GL_BLEND);
+                ++stats.drawCalls;
+                drewAny = true;
+            }
+            firstInstance += group.instances.size();
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    if (drewAny)
+        glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderSystem::DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, size_t firstInstance) {

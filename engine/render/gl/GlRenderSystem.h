@@ -88,6 +88,8 @@ private:
     void DrawParticles(const FrameView& view);
     void SetSunUniforms(const Material& material);
     void SetTunnelUniforms(const Material& material);
+    GlProgram* BackgroundProgram(GlShaderKind kind);
+    void DrawBackground(const FrameView& view);
 
     GlWindow& window;
     bool ready = false;
@@ -95,6 +97,10 @@ private:
     GlProgram sun;
     GlProgram tunnel;
     GlProgram particle;
+    GlProgram skybox;
+    GlProgram starGrid;
+    GlProgram terrain;
+    GlProgram water;
     std::unique_ptr<GlPostProcess> post;
     std::unique_ptr<GlUiRenderer> interfaceRenderer;
     UiDrawList interfaceList;
