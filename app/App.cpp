@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include "app/AttractClipFilm.h"
-#include "app/StandInSun.h"
 #include "app/WindowRun.h"
 #include "app/bot/AutoplayDriver.h"
 #include "app/bot/Bot.h"
@@ -231,7 +230,6 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
     if (!options.recordClip.empty()) {
         // The bot plays whatever level --level started; no driver takes it through the menus.
         AddBot(scene, options, seed);
-        StandInSun::Add(scene); // as a window shows it, until the world brings the sun
         film = std::make_unique<AttractClipFilm>(options.recordClip, HouseVideoService::ClipSeconds);
     }
     if (window && !window->Attach(scene, !autoplay))

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "game/config/LevelConfig.h"
 #include "game/config/LevelShapeEnums.h"
+#include "game/frame/GameEvents.h"
 #include "game/levels/LevelQuadrant.h"
 #include "game/levels/ShapeReferee.h"
 
@@ -22,13 +23,8 @@ class ChaserAIConfig;
 class LevelShape;
 class Waypoint;
 
-class Level : public Component {
+class Level : public Component, public LevelEvents {
 public:
-    static inline Event<> onBossModeStarted{"onBossModeStarted"};
-    static inline Event<> onBossModeEnded{"onBossModeEnded"};
-    static inline Event<int32_t> onBossRoundStarted{"onBossRoundStarted"};
-    static inline Event<int32_t> onBossRoundEnded{"onBossRoundEnded"};
-
     /// Seconds from the level's start to its first shape.
     static constexpr float FirstShapeDelay = 5.5f;
 

@@ -13,6 +13,7 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelReferee.h"
 #include "game/persistence/SavedGameController.h"
+#include "game/world/SunController.h"
 
 namespace quill {
 
@@ -74,7 +75,13 @@ void LevelController::UnloadCurrentLevel() {
 void LevelController::HideCurrentLevel() {
     if (CurrentLevelObject)
         CurrentLevelObject->SetActive(false);
-    // The wormhole, terrain and sun join in here once they exist.
+    // The wormhole and terrain join in here once they exist. A wormhole hid the sun; it comes
+    // back for what follows (the supernova).
+    if (SunController* sun = SunController::Instance) {
+        const LevelBiomeConfig* biome = sun->GetCurrentLevelBiomeConfig();
+        if (biome && biome->IsWormhole())
+            sun->ShowSun();
+    }
 }
 
 Sequence LevelController::LoadLevel(int32_t levelID, bool forceNoGameIntro) {

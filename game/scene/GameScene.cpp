@@ -21,6 +21,7 @@
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/scene/SunTemplates.h"
 #include "game/screens/LevelClearedUpsellController.h"
 #include "game/screens/UIController.h"
 #include "game/services/AdvertisingController.h"
@@ -104,6 +105,7 @@ void LinkScreens(Scene& scene, GameObject* root) {
     MeterTemplates::BuildInto(scene, scene.FindObject("LevelMeterPanel"), scene.FindObject("BossLevelMeterPanel"),
                               scene.FindObject("LevelNumberPanel"), root);
     PowerUpTemplates::Link(scene);
+    SunTemplates::Link(scene);
     if (LevelController* levels = LevelController::Instance) {
         levels->LevelNumberPanel = scene.FindObject("LevelNumberPanel");
         levels->OpenGameIntroPanelAction = OnScreens<&UIController::OpenGameIntroPanel>();
@@ -137,6 +139,7 @@ GameObject* Build(Scene& scene) {
                             scene.CreateObject("SavedGameController", root)->AddComponent<SavedGameController>();
                             AddPowerUpsController(scene, root);
                             AddCameraShakeController(scene, root, *camera);
+                            SunTemplates::Build(scene, root);
                             AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();

@@ -26,6 +26,8 @@
 #include "game/screens/TutorialController.h"
 #include "game/screens/VideoRewardController.h"
 #include "game/services/AdvertisingController.h"
+#include "game/world/SunController.h"
+#include "game/world/SunSupernova.h"
 
 #include <cmath>
 
@@ -74,11 +76,10 @@ void UIController::Awake() {
 void UIController::OnEnable() {
     Listen(GameManager::onGameStateReady, &UIController::OnGameStateReady);
     Listen(SavedGameController::onLoadedSavedGameData, &UIController::MainMenu_CheckHasSavedGame);
-    Listen(LevelController::onGameOver, &UIController::OnGameOverUntilSupernova);
+    Listen(SunSupernova::onSupernovaStart, &UIController::OnSupernovaStart);
+    Listen(SunSupernova::onSupernovaComplete, &UIController::OnSupernovaComplete);
     Listen(AdvertisingController::onRewardedVideoComplete, &UIController::OnRewardedVideoComplete);
     Listen(Input::onBack, &UIController::OnBack);
-    // The rewarded videos' completion and the supernova's start and end join here once the
-    // advertising controller and the sun exist.
 }
 
 void UIController::Start() {
@@ -379,7 +380,14 @@ void UIController::ConfirmationCloseButtonAction() {
 
 // ---- Game over and the lives offers ------------------------------------------------------
 
-void UIController::OnGameOverUntilSupernova(Level*) { OpenGameOverPanel(); }
+void UIController::HideWorldBehindMenu() {
+    if (SunController* sun = SunController::Instance)
+        sun->HideSun();
+}
+
+void UIController::OnSupernovaStart() { CloseGameplayPanel(); }
+
+void UIController::OnSupernovaComplete() { OpenGameOverPanel(); }
 
 void UIController::OpenGameOverPanel() {
     Show(GameOverPanel);

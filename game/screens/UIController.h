@@ -187,7 +187,8 @@ private:
     void BindActions();
     void Bind(const char* operation, void (UIController::*action)());
     // Until the supernova exists, the game-over panel opens on the level controller's game over.
-    void OnGameOverUntilSupernova(Level* level);
+    void OnSupernovaStart();
+    void OnSupernovaComplete();
     void RefreshGameplayPanel();
     void RefreshVolumeSliders();
     void SetPauseResumePair(bool playing);
@@ -210,7 +211,7 @@ private:
     /// Starts the music controller's music unless it plays already.
     void StartMusicIfNotPlaying() {}
     /// Hides the sun, the terrain and the sky's horizon behind the main menu.
-    void HideWorldBehindMenu() {}
+    void HideWorldBehindMenu();
     /// The help controller's IsHelpPanelOpen and ShowHelpPanel.
     bool IsHelpPanelOpen() const;
     void ShowHelpPanel();

@@ -108,6 +108,12 @@ struct Rigidbody::Body {
     Quaternion placedRotation{1, 0, 0, 0};
 };
 
+namespace {
+/// A body with a solid box collides in the world's btDiscreteDynamicsWorld; one with a trigger
+/// box or none is stepped on its own. Fixed while the body is in a world, like its box.
+bool Colliding(const Rigidbody::Body& body) { return body.box && !body.box->isTrigger; }
+} // namespace
+
 struct PhysicsWorld::World {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -119,7 +125,7 @@ struct PhysicsWorld::World {
     Vector3 gravity{0, -9.81f, 0};
 
     std::vector<Rigidbody::Body*>& ListOf(const Rigidbody::Body& body) {
-        return body.box ? collidingBodies : freeBodies;
+        return Colliding(body) ? collidingBodies : freeBodies;
     }
     void Add(Rigidbody::Body& body);
     void Remove(Rigidbody::Body& body);
@@ -314,7 +320,7 @@ void PhysicsWorld::World::Add(Rigidbody::Body& body) {
     auto& list = ListOf(body);
     body.slot = list.size();
     list.push_back(&body);
-    if (body.box) {
+    if (Colliding(body)) {
         dynamics.addRigidBody(&body.rigid);
         body.inDynamics = true;
     }
@@ -414,6 +420,29 @@ void Rigidbody::OnEnable() {
     }
     Configure(*body); // no world: inert, but its velocity and settings still read back
     Place(*body);
+}
+
+void Rigidbody::RefreshCollider() {
+    if (!body)
+        return;
+    BoxCollider* box = GetGameObject().GetComponent<BoxCollider>();
+    BoxCollider* wanted = box && box->IsEnabled() ? box : nullptr;
+    if (wanted == body->box)
+        return;
+    const Vector3 linear = velocity(), angular = angularVelocity();
+    PhysicsWorld::World* world = body->world;
+    if (world)
+        world->Remove(*body);
+    body->box = wanted;
+    body->configured = false;
+    if (world)
+        world->Add(*body);
+    else {
+        Configure(*body);
+        Place(*body);
+    }
+    SetVelocity(linear);
+    SetAngularVelocity(angular);
 }
 
 void Rigidbody::OnDisable() {
