@@ -42,10 +42,6 @@ public:
     void AddExplosionForce(float force, const Vector3& explosionPosition, float radius,
                            ForceMode mode = ForceMode::Force);
 
-    /// Takes up the BoxCollider now on the object (one added or enabled after this body was
-    /// enabled, or none); the body keeps its velocity.
-    void RefreshCollider();
-
     struct Body; // the backend's state
 
 protected:

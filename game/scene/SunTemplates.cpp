@@ -188,6 +188,9 @@ ObjectTemplate SunPanelTemplate() {
                 body->mass = PanelMass;
                 body->drag = PanelDrag;
                 body->useGravity = false;
+                // Asleep on the sun, so a thousand resting panels cost the physics nothing; the
+                // blast wakes it.
+                body->SetEnabled(false);
                 return panel;
             }};
 }

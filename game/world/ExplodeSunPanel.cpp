@@ -165,7 +165,8 @@ void ExplodeSunPanel::BlowOff(GameObject& panel, const Vector3& centre, float fo
     if (auto* filter = panel.GetComponent<MeshFilter>(); filter && filter->GetSharedMesh())
         FitBox(*box, *filter->GetSharedMesh());
     if (auto* body = panel.GetComponent<Rigidbody>()) {
-        body->RefreshCollider();
+        // The body takes up its box as it wakes.
+        body->SetEnabled(true);
         body->AddExplosionForce(force, centre, GetTransform().LocalScale().x * ExplosionRadiusPerScale);
     }
     GetScene().Destroy(&panel, PanelLifetime);

@@ -29,7 +29,8 @@ public:
 
     /// The sun's mesh; rewritten by Init. Set in the scene.
     MeshFilter* SunMeshFilter = nullptr;
-    /// One panel: a mesh renderer, a mesh filter and a rigid body. Set in the scene.
+    /// One panel: a mesh renderer, a mesh filter and a rigid body (disabled until the panel is
+    /// blown off). Set in the scene.
     ObjectTemplate PanelTemplate;
     /// The sun's vertices after splitting, one per triangle corner.
     std::vector<Vector3> newVertices;

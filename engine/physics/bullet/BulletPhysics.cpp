@@ -422,29 +422,6 @@ void Rigidbody::OnEnable() {
     Place(*body);
 }
 
-void Rigidbody::RefreshCollider() {
-    if (!body)
-        return;
-    BoxCollider* box = GetGameObject().GetComponent<BoxCollider>();
-    BoxCollider* wanted = box && box->IsEnabled() ? box : nullptr;
-    if (wanted == body->box)
-        return;
-    const Vector3 linear = velocity(), angular = angularVelocity();
-    PhysicsWorld::World* world = body->world;
-    if (world)
-        world->Remove(*body);
-    body->box = wanted;
-    body->configured = false;
-    if (world)
-        world->Add(*body);
-    else {
-        Configure(*body);
-        Place(*body);
-    }
-    SetVelocity(linear);
-    SetAngularVelocity(angular);
-}
-
 void Rigidbody::OnDisable() {
     if (body && body->world)
         body->world->Remove(*body);
