@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include "app/AttractClipFilm.h"
-#include "app/StandInSun.h"
 #include "app/WindowRun.h"
 #include "app/bot/AutoplayDriver.h"
 #include "app/bot/Bot.h"
@@ -231,8 +230,7 @@ int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, W
     if (!options.recordClip.empty()) {
         // The bot plays whatever level --level started; no driver takes it through the menus.
         AddBot(scene, options, seed);
-        StandInSun::Add(scene); // as a window shows it, until the world brings the sun
-        film = std::make_unique<AttractClipFilm>(options.recordClip, HouseVideoService::ClipSeconds);
+        film = std::make_unique<AttractClipFilm>(options.recordClip, options.clipSeconds);
     }
     if (window && !window->Attach(scene, !autoplay))
         return NoWindowExitCode;
@@ -325,6 +323,9 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
                    "Film the house videos' clip (Videos/AttractClip: level, seed, bot skill) into FILE and exit")
         ->type_name("FILE")
         ->needs(cli.get_option("--headless"));
+    cli.add_option("--clip-seconds", options.clipSeconds, "Seconds of the film (with --record-clip; default 15)")
+        ->check(CLI::Range(1.0f, HouseVideoService::ClipSeconds))
+        ->needs(cli.get_option("--record-clip"));
     cli.add_option("--audio-out", options.audioOut, "Write what the game plays to this WAV file (with --headless)")
         ->type_name("FILE")
         ->needs(cli.get_option("--headless"));

@@ -37,6 +37,8 @@ struct AppOptions {
     std::string script;
     /// Non-empty: film the house videos' clip into this file (with --headless) and end the run.
     std::string recordClip;
+    /// Seconds that --record-clip films (the house clip's length unless a test asks for less).
+    float clipSeconds = 15.0f;
     /// Headless only; non-empty: write what the game plays to this WAV file.
     std::string audioOut;
     /// Window (or screenshot) size in points.

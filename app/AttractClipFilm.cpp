@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ClipFile.h"
@@ -34,17 +35,13 @@ void AttractClipFilm::AfterFrame(const Scene& scene, bool started) {
     const Camera* camera = Camera::Main();
     if (!camera)
         return;
-    // The film starts when the picture first changes from the one of the game's start (the sun
-    // alone, while the level's banner plays): with the first shape growing.
-    const size_t strokes = recorder.Capture(scene, *camera);
-    if (begun)
+    // The film starts with the first shape growing, not with the game's start (the sun alone,
+    // while the level's banner plays). The sun's panels alone change the picture's stroke count
+    // from frame to frame, so the shape itself marks the start; nothing is filmed before it.
+    if (!begun && !scene.FindObject("LevelShape"))
         return;
-    if (!stillStrokes)
-        stillStrokes = strokes;
-    if (strokes <= *stillStrokes)
-        recorder.DropLastFrame();
-    else
-        begun = true;
+    begun = true;
+    recorder.Capture(scene, *camera);
 }
 
 bool AttractClipFilm::Write() const {

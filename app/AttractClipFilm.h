@@ -36,7 +36,6 @@ private:
     std::string path;
     size_t framesWanted = 0;
     int64_t framesSeen = 0;
-    std::optional<size_t> stillStrokes; // of the first frame after the start
     bool begun = false;
     ClipRecorder recorder{FramesPerSecond};
 };

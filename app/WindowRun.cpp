@@ -1,6 +1,5 @@
 #include "app/WindowRun.h"
 
-#include "app/StandInSun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -66,7 +65,6 @@ bool WindowRun::Attach(Scene& scene, bool playerInput) {
     renderer = &scene.AddSystem<GlRenderSystem>(*window);
     if (!renderer->IsReady())
         return false;
-    StandInSun::Add(scene);
     if (InputSystem* input = scene.GetSystem<InputSystem>(); input && playerInput)
         input->SetSource(pointer.get());
     return true;

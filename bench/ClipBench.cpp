@@ -1,10 +1,9 @@
 // The house clip's two costs. BM_ClipCapture: filming one frame of a level-like scene (the
-// stand-in sun and four outlines of six segments and seven joints, one of them moving) with
+// sun and four outlines of six segments and seven joints, one of them moving) with
 // the recorder, as `--record-clip` does 450 times. BM_ClipPlayback: a second of the shipped
 // recording played on a 1080 × 1920 canvas at 60 frames a second (the player's frame change 30
 // times, the canvas laid out and its draw list built every frame), per frame; with heap
 // allocations per frame once built.
-#include "app/StandInSun.h"
 #include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scene/ShapePieces.h"
+#include "game/scene/SunTemplates.h"
 #include "game/screens/AttractClipPlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +46,7 @@ struct FilmedScene {
         eye->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
         camera = eye->AddComponent<Camera>();
         camera->isMain = true;
-        StandInSun::Add(scene);
+        scene.Instantiate(SunTemplates::SunTemplate());
         auto material = std::make_shared<Material>("Glow");
         material->SetColor("MainColor", Color(0.4f, 1.0f, 0.1f));
         material->SetColor("GlowColor", Color(0.8f, 2.0f, 0.2f));

@@ -5,7 +5,6 @@
 // 99th percentile), the renderer's own CPU time (gathering and batching), its GL submission time
 // (driver work included), and draw calls per frame; with 4× multisampling (the default) and
 // without. Skipped when no GL context can be made.
-#include "app/StandInSun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -86,7 +85,6 @@ public:
         scene = std::make_unique<Scene>();
         GameScene::Build(*scene);
         renderer = &scene->AddSystem<GlRenderSystem>(*window, samples);
-        StandInSun::Add(*scene);
         shapes = scene->CreateObject("Shapes");
     }
     ~RenderWorld() { scene.reset(); }

@@ -65,6 +65,9 @@ public:
     /// The box in the object's local space; the transform scales, turns and moves it.
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};
+    /// A trigger box shapes its Rigidbody (centre of mass, inertia, where an explosion pushes)
+    /// but collides with nothing, so the body is stepped outside the colliding world.
+    bool isTrigger = false;
 
     /// The nearest entry of `ray` (world space) into the box within maxDistance; a ray starting
     /// inside the box does not hit it.

@@ -35,11 +35,13 @@ struct LevelControllerEvents {
     static inline Event<Level*> onGameOver{"onGameOver"};
 };
 
-/// Level's (game/levels): boss mode, from the first boss round until the level ends. Heard by
-/// the terrain and the sun.
+/// Level's (game/levels): boss mode and its rounds. Heard by the terrain and the sun's rim glow.
 struct LevelEvents {
     static inline Event<> onBossModeStarted{"onBossModeStarted"};
     static inline Event<> onBossModeEnded{"onBossModeEnded"};
+    /// The number of boss rounds already played: 0 for the first.
+    static inline Event<int32_t> onBossRoundStarted{"onBossRoundStarted"};
+    static inline Event<int32_t> onBossRoundEnded{"onBossRoundEnded"};
 };
 
 /// LevelReferee's (game/levels): the verdicts on a level. Heard by the player profile.

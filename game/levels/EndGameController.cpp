@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/frame/GameManager.h"
+#include "game/world/SunController.h"
 
 namespace quill {
 
@@ -18,7 +19,8 @@ void EndGameController::GameWon() {
 }
 
 Sequence EndGameController::ExecuteGameWon() {
-    // The sun blows off all its panels here once the sun exists.
+    if (SunController* sun = SunController::Instance)
+        sun->ExecuteEndGame();
     if (Fireworks)
         Fireworks->SetActive(true);
     co_await Wait(Delay);

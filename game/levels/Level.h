@@ -23,12 +23,8 @@ class ChaserAIConfig;
 class LevelShape;
 class Waypoint;
 
-/// onBossModeStarted and onBossModeEnded come from LevelEvents.
 class Level : public Component, public LevelEvents {
 public:
-    static inline Event<int32_t> onBossRoundStarted{"onBossRoundStarted"};
-    static inline Event<int32_t> onBossRoundEnded{"onBossRoundEnded"};
-
     /// Seconds from the level's start to its first shape.
     static constexpr float FirstShapeDelay = 5.5f;
 

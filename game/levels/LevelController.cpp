@@ -13,6 +13,7 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelReferee.h"
 #include "game/persistence/SavedGameController.h"
+#include "game/world/SunController.h"
 #include "game/world/TerrainController.h"
 #include "game/world/WormholeController.h"
 
@@ -212,6 +213,11 @@ void LevelController::OnLevelFailed(Level*, LevelFailureReason) {
 void LevelController::ShowTerrain() {
     if (TerrainController* terrain = TerrainController::Instance)
         terrain->ShowTerrain();
+}
+
+void LevelController::ShowSun() {
+    if (SunController* sun = SunController::Instance)
+        sun->ShowSun();
 }
 
 } // namespace quill

@@ -79,8 +79,7 @@ private:
     /// this reads the biome table itself, once.
     bool IsCurrentBiomeWormhole();
     void ShowTerrain();
-    /// SunController.ShowSun.
-    void ShowSun() {}
+    void ShowSun();
 
     /// The PlayCurrentLevel of the level created last, until it ends or the level is unloaded.
     SequenceHandle playingLevel = 0;

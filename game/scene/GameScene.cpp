@@ -24,6 +24,7 @@
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/scene/SunTemplates.h"
 #include "game/scene/WorldTemplates.h"
 #include "game/screens/LevelClearedUpsellController.h"
 #include "game/screens/UIController.h"
@@ -109,6 +110,7 @@ void LinkScreens(Scene& scene, GameObject* root) {
                               scene.FindObject("LevelNumberPanel"), root);
     PowerUpTemplates::Link(scene);
     AudioTemplates::Link(scene);
+    SunTemplates::Link(scene);
     if (LevelController* levels = LevelController::Instance) {
         levels->LevelNumberPanel = scene.FindObject("LevelNumberPanel");
         levels->OpenGameIntroPanelAction = OnScreens<&UIController::OpenGameIntroPanel>();
@@ -142,6 +144,7 @@ GameObject* Build(Scene& scene) {
                             scene.CreateObject("SavedGameController", root)->AddComponent<SavedGameController>();
                             AddPowerUpsController(scene, root);
                             AddCameraShakeController(scene, root, *camera);
+                            SunTemplates::Build(scene, root);
                             AddEndGameController(scene, root);
                             AddLevelController(scene, root, camera);
                             WorldTemplates::Build(scene, root);

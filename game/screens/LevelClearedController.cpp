@@ -13,6 +13,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelReferee.h"
 #include "game/screens/UIController.h"
+#include "game/world/SunController.h"
 #include "game/world/TerrainController.h"
 #include "game/world/WormholeController.h"
 
@@ -42,7 +43,26 @@ void LevelClearedController::OnLevelSuccess(Level* level) {
         StartPanelSequence(levelID);
         return;
     }
-    PlaySunEffect(ChooseSunEffect(levelID), levelID, [this, levelID] { StartPanelSequence(levelID); });
+    PlaySunEffect(ChooseSunEffect(levelID), level, [this, levelID] { StartPanelSequence(levelID); });
+}
+
+void LevelClearedController::PlaySunEffect(SunEffectEnum effect, Level* level, std::function<void()> onComplete) {
+    SunController* sun = SunController::Instance;
+    if (!sun) {
+        onComplete();
+        return;
+    }
+    switch (effect) {
+    case SunEffectEnum::ShakeSun: StartSequence(sun->ExecuteShakeSun(level, std::move(onComplete))); break;
+    case SunEffectEnum::TeslaCoil: StartSequence(sun->ExecuteTeslaCoil(level, std::move(onComplete))); break;
+    case SunEffectEnum::Rotation: StartSequence(sun->ExecuteRotationEffect(level, std::move(onComplete))); break;
+    case SunEffectEnum::RotateGradient:
+        StartSequence(sun->ExecuteRotateGradientEffect(level, std::move(onComplete)));
+        break;
+    case SunEffectEnum::PanelsMoveInOut:
+        StartSequence(sun->ExecutePanelsMoveInOut(level, std::move(onComplete)));
+        break;
+    }
 }
 
 LevelClearedController::SunEffectEnum LevelClearedController::ChooseSunEffect(int32_t levelID) {

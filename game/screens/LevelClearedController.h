@@ -58,6 +58,8 @@ private:
     void HidePanels();
     Sequence ExecuteLevelClearedPanels(int32_t levelID);
     void StartPanelSequence(int32_t levelID);
+    /// The sun plays `effect` for `level` and reports its end; without a sun it ends at once.
+    void PlaySunEffect(SunEffectEnum effect, Level* level, std::function<void()> onComplete);
     void CloseGameplayPanel();
     /// The biome row of the level being cleared, or null without a biome table.
     const LevelBiomeConfig* GetCurrentLevelBiomeConfig();
@@ -66,12 +68,6 @@ private:
     static bool IsLastLevel(int32_t levelID);
 
     // Seams to the parts of the game that come later.
-    /// The sun plays `effect` for `levelID` (ExecuteShakeSun, ExecuteTeslaCoil, …) and reports
-    /// its end; until the sun exists the effect ends at once.
-    void PlaySunEffect(SunEffectEnum effect, int32_t levelID, const std::function<void()>& onComplete) {
-        (void)effect, (void)levelID;
-        onComplete();
-    }
     /// The wormhole's ExitCurrentWormhole.
     void ExitCurrentWormhole();
     /// The button-click sound.

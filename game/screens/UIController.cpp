@@ -27,6 +27,8 @@
 #include "game/screens/TutorialController.h"
 #include "game/screens/VideoRewardController.h"
 #include "game/services/AdvertisingController.h"
+#include "game/world/SunController.h"
+#include "game/world/SunSupernova.h"
 #include "game/world/TerrainController.h"
 
 #include <cmath>
@@ -75,11 +77,10 @@ void UIController::Awake() {
 void UIController::OnEnable() {
     Listen(GameManager::onGameStateReady, &UIController::OnGameStateReady);
     Listen(SavedGameController::onLoadedSavedGameData, &UIController::MainMenu_CheckHasSavedGame);
-    Listen(LevelController::onGameOver, &UIController::OnGameOverUntilSupernova);
+    Listen(SunSupernova::onSupernovaStart, &UIController::OnSupernovaStart);
+    Listen(SunSupernova::onSupernovaComplete, &UIController::OnSupernovaComplete);
     Listen(AdvertisingController::onRewardedVideoComplete, &UIController::OnRewardedVideoComplete);
     Listen(Input::onBack, &UIController::OnBack);
-    // The rewarded videos' completion and the supernova's start and end join here once the
-    // advertising controller and the sun exist.
 }
 
 void UIController::Start() {
@@ -223,9 +224,10 @@ void UIController::OpenMainMenu() {
 }
 
 void UIController::HideWorldBehindMenu() {
-    // The sun joins in here once it exists.
     if (TerrainController::Instance)
         TerrainController::Instance->HideTerrain();
+    if (SunController* sun = SunController::Instance)
+        sun->HideSun();
 }
 
 void UIController::MainMenu_CheckHasSavedGame() {
@@ -383,7 +385,9 @@ void UIController::ConfirmationCloseButtonAction() {
 
 // ---- Game over and the lives offers ------------------------------------------------------
 
-void UIController::OnGameOverUntilSupernova(Level*) { OpenGameOverPanel(); }
+void UIController::OnSupernovaStart() { CloseGameplayPanel(); }
+
+void UIController::OnSupernovaComplete() { OpenGameOverPanel(); }
 
 void UIController::OpenGameOverPanel() {
     Show(GameOverPanel);

@@ -187,7 +187,8 @@ private:
     void BindActions();
     void Bind(const char* operation, void (UIController::*action)());
     // Until the supernova exists, the game-over panel opens on the level controller's game over.
-    void OnGameOverUntilSupernova(Level* level);
+    void OnSupernovaStart();
+    void OnSupernovaComplete();
     void RefreshGameplayPanel();
     void RefreshVolumeSliders();
     void SetPauseResumePair(bool playing);

@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 
 #include "game/audio/SFXController.h"
+#include "game/world/SunController.h"
 #include "game/world/TerrainController.h"
 #include <functional>
 
@@ -62,9 +63,14 @@ private:
         if (TerrainController* terrain = TerrainController::Instance)
             terrain->ShowTerrain();
     }
-    /// SunController.HideSun / ShowSun.
-    void HideSun() {}
-    void ShowSun() {}
+    void HideSun() {
+        if (SunController* sun = SunController::Instance)
+            sun->HideSun();
+    }
+    void ShowSun() {
+        if (SunController* sun = SunController::Instance)
+            sun->ShowSun();
+    }
     void PlayWormHoleEnter() {
         if (SFXController* sounds = SFXController::Instance)
             sounds->PlayWormHoleEnter();

@@ -109,8 +109,8 @@ TEST(BotTest, TheDriverQuitsOnlyAfterTheEndingHasPlayed) {
         {"more levels than the table has", GameSettings{oneLevel}, 1.0f, 3, AutoplayDriver::Ending::GameWon,
          "onGameWon", 0, "autoplay: 1 of 3 levels cleared (the table has 1), game won, ", true},
         {"the last life lost", GameSettings{hardLevel, quickChaser}, 0.0f, 2, AutoplayDriver::Ending::GameOver,
-         // It waits for the game-over panel to have come in.
-         "onGameOver", static_cast<int>(std::ceil(ScreenStyle::PanelShowSeconds * 60)),
+         // It waits for the game-over panel, which opens when the supernova ends, to have come in.
+         "onSupernovaComplete", static_cast<int>(std::ceil(ScreenStyle::PanelShowSeconds * 60)),
          "autoplay: 0 of 2 levels cleared, game over, ", false},
     };
     for (const Case& c : cases) {
@@ -149,7 +149,7 @@ TEST(BotTest, TheSameSeedPlaysTheSameGame) {
 // date. When a change alters gameplay on purpose, update the constant in the same commit, with a
 // message saying why.
 TEST(BotTest, ASeededThreeLevelRunMatchesItsGoldenTrace) {
-    constexpr uint64_t GoldenTraceHash = 0xcc80dc0e4fc1f212ull;
+    constexpr uint64_t GoldenTraceHash = 0xbb9a1c4249d91ceeull;
     GameFixture game(GameSettings{}, 3);
     EventRecorder events;
     AutoplayRun run = Autoplay(game, 1.0f, 3, 60 * 60 * 15, 3);

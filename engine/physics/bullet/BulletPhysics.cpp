@@ -108,6 +108,12 @@ struct Rigidbody::Body {
     Quaternion placedRotation{1, 0, 0, 0};
 };
 
+namespace {
+/// A body with a solid box collides in the world's btDiscreteDynamicsWorld; one with a trigger
+/// box or none is stepped on its own. Fixed while the body is in a world, like its box.
+bool Colliding(const Rigidbody::Body& body) { return body.box && !body.box->isTrigger; }
+} // namespace
+
 struct PhysicsWorld::World {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -119,7 +125,7 @@ struct PhysicsWorld::World {
     Vector3 gravity{0, -9.81f, 0};
 
     std::vector<Rigidbody::Body*>& ListOf(const Rigidbody::Body& body) {
-        return body.box ? collidingBodies : freeBodies;
+        return Colliding(body) ? collidingBodies : freeBodies;
     }
     void Add(Rigidbody::Body& body);
     void Remove(Rigidbody::Body& body);
@@ -314,7 +320,7 @@ void PhysicsWorld::World::Add(Rigidbody::Body& body) {
     auto& list = ListOf(body);
     body.slot = list.size();
     list.push_back(&body);
-    if (body.box) {
+    if (Colliding(body)) {
         dynamics.addRigidBody(&body.rigid);
         body.inDynamics = true;
     }

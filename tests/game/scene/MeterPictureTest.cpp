@@ -44,6 +44,8 @@ TEST(MeterPictureTest, TheMetersAndTheBannerDrawOverALevel) {
         game.StartNewGame(9); // a wormhole biome: the banner flashes its arrows
         LevelShape* shape = game.StepUntilShapeLoaded();
         ASSERT_NE(shape, nullptr);
+        // Only an open line moves the meter; the draws that pick the type follow the sun's reseed.
+        shape->LevelShapeType = LevelShapeTypeEnum::Open;
         ShapeReferee::onLevelShapeSuccess.Raise(shape);
         game.Step();
 

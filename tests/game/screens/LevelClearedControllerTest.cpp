@@ -47,6 +47,8 @@ public:
         game.StepSeconds(0.5);
         ASSERT_EQ(LevelID(), levelID);
         LevelReferee::onLevelSuccess.Raise(game.CurrentLevel());
+        // The panel follows the sun's effect.
+        game.StepUntil([&] { return Showing(Controller().LevelClearedPanel); }, 60 * 20);
     }
 
     void Tap(const std::string& name) {

@@ -84,6 +84,8 @@ public:
     void LoseTheGame() {
         Player::Instance->RemoveLives(Player::Instance->Lives);
         LevelController::onGameOver.Raise(LevelController::Instance->CurrentLevel);
+        // The game-over panel follows the supernova.
+        game->StepUntil([&] { return Showing("GameOverPanel"); }, 60 * 20);
         Settle();
     }
 };
