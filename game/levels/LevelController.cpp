@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/RemoteSettings.h"
+#include "game/config/LevelBiomeTable.h"
 #include "game/config/ShippedTables.h"
 #include "game/config/TableSource.h"
 #include "game/frame/GameManager.h"
@@ -92,14 +93,7 @@ bool LevelController::IsCurrentBiomeWormhole() {
             return biome->IsWormhole();
     if (!biomeTableTried) {
         biomeTableTried = true;
-        const std::string shipped = Resources::LoadText(ShippedTables::LevelBiomesResource).value_or("");
-        const std::string shippedRiver = Resources::LoadText(ShippedTables::LevelBiomesRiverResource).value_or("");
-        const std::string remote = RemoteSettings::Current().GetJson("Level_Biomes", shipped);
-        const std::string remoteRiver = RemoteSettings::Current().GetJson("Level_Biomes_River", shippedRiver);
-        auto table = LoadTablePair(
-            TableDocument{"Level_Biomes", ShippedTables::LevelBiomesResource, shipped, remote},
-            TableDocument{"Level_Biomes_River", ShippedTables::LevelBiomesRiverResource, shippedRiver, remoteRiver},
-            &LevelBiomeConfigs::Parse);
+        auto table = LoadLevelBiomeTable();
         if (table)
             biomeTable = std::move(*table);
         else

@@ -74,9 +74,8 @@ private:
     void OpenGameIntroPanel();
     size_t NumLevelRows() const { return levelConfigs ? levelConfigs->Configs.size() : 0; }
 
-    // Seams to the parts of the world that come later.
-    /// TerrainController.GetCurrentLevelBiomeConfig().IsWormhole(); until the terrain exists
-    /// this reads the biome table itself, once.
+    /// The current level's biome is a wormhole's: the terrain's answer, or the biome table's in a
+    /// scene without terrain.
     bool IsCurrentBiomeWormhole();
     void ShowTerrain();
     void ShowSun();

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/config/LevelBiomeTable.h"
 #include "game/config/ScreenText.h"
 #include "game/config/ShippedTables.h"
 #include "game/config/TableSource.h"
@@ -103,14 +104,7 @@ const LevelBiomeConfig* LevelNumberPanel::GetCurrentLevelBiomeConfig() {
         return terrain->GetCurrentLevelBiomeConfig();
     if (!biomeTableTried) {
         biomeTableTried = true;
-        const std::string shipped = Resources::LoadText(ShippedTables::LevelBiomesResource).value_or("");
-        const std::string shippedRiver = Resources::LoadText(ShippedTables::LevelBiomesRiverResource).value_or("");
-        const std::string remote = RemoteSettings::Current().GetJson("Level_Biomes", shipped);
-        const std::string remoteRiver = RemoteSettings::Current().GetJson("Level_Biomes_River", shippedRiver);
-        auto table = LoadTablePair(
-            TableDocument{"Level_Biomes", ShippedTables::LevelBiomesResource, shipped, remote},
-            TableDocument{"Level_Biomes_River", ShippedTables::LevelBiomesRiverResource, shippedRiver, remoteRiver},
-            &LevelBiomeConfigs::Parse);
+        auto table = LoadLevelBiomeTable();
         if (table)
             biomeTable = std::move(*table);
         else

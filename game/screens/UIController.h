@@ -186,7 +186,7 @@ private:
     bool CloseTopPanel();
     void BindActions();
     void Bind(const char* operation, void (UIController::*action)());
-    // Until the supernova exists, the game-over panel opens on the level controller's game over.
+    // The game-over panel opens when the supernova ends.
     void OnSupernovaStart();
     void OnSupernovaComplete();
     void RefreshGameplayPanel();

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/RemoteSettings.h"
+#include "game/config/LevelBiomeTable.h"
 #include "game/config/ShippedTables.h"
 #include "game/config/TableSource.h"
 #include "game/frame/GameEvents.h"
@@ -63,14 +64,7 @@ void TerrainController::OnEnable() {
 }
 
 void TerrainController::OnGameStateReady() {
-    const std::string shipped = Resources::LoadText(ShippedTables::LevelBiomesResource).value_or("");
-    const std::string shippedRiver = Resources::LoadText(ShippedTables::LevelBiomesRiverResource).value_or("");
-    const std::string remote = RemoteSettings::Current().GetJson("Level_Biomes", shipped);
-    const std::string remoteRiver = RemoteSettings::Current().GetJson("Level_Biomes_River", shippedRiver);
-    auto table = LoadTablePair(
-        TableDocument{"Level_Biomes", ShippedTables::LevelBiomesResource, shipped, remote},
-        TableDocument{"Level_Biomes_River", ShippedTables::LevelBiomesRiverResource, shippedRiver, remoteRiver},
-        &LevelBiomeConfigs::Parse);
+    auto table = LoadLevelBiomeTable();
     if (table) {
         levelBiomeConfigs = std::move(*table);
         return;
