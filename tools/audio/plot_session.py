@@ -115,7 +115,7 @@ def main(wav_path, log_path, prefix):
     ax.pcolormesh(stimes, freqs, 10 * np.log10(power + 1e-14), shading="auto", cmap="magma", vmin=-130, vmax=-30)
     ax.set(yscale="symlog", ylim=(20, rate / 2), xlabel="seconds", ylabel="Hz", title="Spectrogram")
     fig.tight_layout()
-    fig.savefig(f"{prefix}-spectrogram.png", dpi=90)
+    fig.savefig(f"{prefix}-frequencies.png", dpi=90)
     plt.close(fig)
 
 
