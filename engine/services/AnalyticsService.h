@@ -46,6 +46,11 @@ public:
     /// destroyed while current restores it too.
     static void SetCurrent(AnalyticsService* service);
 
+    /// While events are traced (--trace-events, a test's recorder), logs the event as the line
+    /// "analytics <frame> " + Describe(...); every service logs it, so traces do not depend on
+    /// which one is current. Main thread.
+    static void LogTraceLine(std::string_view name, const AnalyticsParameters& parameters);
+
     /// "name {a: 1, b: true, c: \"text\"}", the form of the trace line. Floats as their shortest
     /// exact text, strings quoted.
     static std::string Describe(std::string_view name, const AnalyticsParameters& parameters);
