@@ -224,11 +224,12 @@ void AnalyticsUploader::DropOldest() {
     ++dropped;
 }
 
+// Logged when the count first passes 1, 2, 4, 8 … so that a long outage logs a few lines.
 void AnalyticsUploader::LogDrops() {
     uint64_t total = dropped.load();
-    if (total == droppedLogged)
+    if (total <= droppedLogged)
         return;
-    droppedLogged = total;
+    droppedLogged = total * 2 - 1;
     Log::Warning("Analytics upload queue full: " + std::to_string(total) + " oldest events dropped so far");
 }
 

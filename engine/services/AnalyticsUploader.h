@@ -9,7 +9,7 @@
 // local log. A batch that fails (unreachable, 4xx or 5xx, no complete answer within the timeout,
 // as from a server that drips its answer) goes back to the head of the queue and is retried after
 // an exponential back-off. The queue is bounded: when full, the oldest events are dropped and
-// counted, and the count is logged before the next attempt.
+// counted, and the count is logged before the next attempt (as it passes 1, 2, 4, 8 …).
 #pragma once
 
 #include <atomic>

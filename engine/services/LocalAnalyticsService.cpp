@@ -86,6 +86,10 @@ void LocalAnalyticsService::Send(std::string_view name, const AnalyticsParameter
     WakeWriter();
 }
 
+bool LocalAnalyticsService::IsRingHalfFull() const {
+    return (head.load() - tail.load()) * 2 >= options.queueBytes;
+}
+
 bool LocalAnalyticsService::Enqueue(const char* record, size_t length) {
     const uint64_t capacity = options.queueBytes;
     const uint64_t start = head.load(std::memory_order_relaxed);
@@ -102,8 +106,11 @@ bool LocalAnalyticsService::Enqueue(const char* record, size_t length) {
 }
 
 void LocalAnalyticsService::WakeWriter() {
-    // Only the first event after the writer fell asleep pays for the notification.
-    if (writerAsleep.load() && writerAsleep.exchange(false)) {
+    // Only the first event after the writer fell asleep pays for the notification, and the first
+    // that finds the ring half full while the writer lets events gather (a burst).
+    bool asleep = writerAsleep.load() && writerAsleep.exchange(false);
+    bool burst = !asleep && IsRingHalfFull() && !hurry.exchange(true);
+    if (asleep || burst) {
         std::lock_guard lock(mutex);
         wake.notify_one();
     }
@@ -148,8 +155,10 @@ bool LocalAnalyticsService::WaitForWork(std::unique_lock<std::mutex>& lock) {
         if (!hasWork())
             return false;
     }
-    if (!stopping && !flushing)
-        wake.wait_for(lock, options.gatherDelay, [&] { return stopping || flushing; });
+    if (!stopping && !flushing) {
+        hurry = false; // before the look at the ring: a burst after it notifies again
+        wake.wait_for(lock, options.gatherDelay, [&] { return stopping || flushing || IsRingHalfFull(); });
+    }
     return true;
 }
 
@@ -176,8 +185,9 @@ void LocalAnalyticsService::Drain() {
     dropped += lost;
     Forward(batch);
 
-    if (uint64_t full = droppedFull.load(); full != fullLogged) {
-        fullLogged = full;
+    // Logged when the count first passes 1, 2, 4, 8 … so that a long overload logs a few lines.
+    if (uint64_t full = droppedFull.load(); full > fullLogged) {
+        fullLogged = full * 2 - 1;
         Log::Warning("Analytics: the log writer fell behind; " + std::to_string(full) + " events dropped so far");
     }
 }

@@ -5,8 +5,9 @@
 // events, in the upload queue too.
 //
 // The game thread only formats the line into a preallocated ring of bytes and, when the writer
-// sleeps, wakes it: no allocation, no file or network work, no lock held for longer than a
-// notification. The writer thread gathers what arrived for a moment, then appends it in one go.
+// sleeps (or the ring is half full), wakes it: no allocation, no file or network work, no lock
+// held for longer than a notification. The writer thread gathers what arrived for a moment, then
+// appends it in one go.
 // When the ring is full (the writer fell behind) or a line is longer than the longest allowed,
 // the event is dropped and counted; so is every event the log could not take. While events are
 // traced it also logs the trace line the built-in service logs.
@@ -68,6 +69,7 @@ public:
 private:
     bool Enqueue(const char* record, size_t length);
     void WakeWriter();
+    bool IsRingHalfFull() const;
     void Run();
     bool WaitForWork(std::unique_lock<std::mutex>& lock);
     void Drain();
@@ -88,6 +90,7 @@ private:
     std::atomic<uint64_t> head{0};
     std::atomic<uint64_t> tail{0};
     std::atomic<bool> writerAsleep{false};
+    std::atomic<bool> hurry{false}; // the game thread asked the gathering writer to write now
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -95,7 +98,7 @@ private:
     uint64_t drainedTo = 0;
     bool flushing = false;
     bool stopping = false;
-    uint64_t fullLogged = 0;
+    uint64_t fullLogged = 0; // writer only: the drop count up to which nothing more is logged
     std::mutex uploaderMutex; // held by the writer while it forwards lines
     AnalyticsUploader* sharedUploader = nullptr;
 
