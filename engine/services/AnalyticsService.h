@@ -2,7 +2,8 @@
 // process-wide (Current/SetCurrent, like RemoteSettings); the built-in one keeps nothing and sends
 // nothing, and while event tracing is on it logs each event as one line
 // "analytics <frame> name {param: value, ...}" so that runs with --trace-events show what the
-// game reports. Main thread only.
+// game reports. The program makes LocalAnalyticsService current: the log in the data folder, and
+// uploads with the player's leave (AnalyticsUploader). Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -46,10 +46,17 @@ std::chrono::milliseconds WithJitter(std::chrono::milliseconds delay) {
     return std::chrono::milliseconds(static_cast<int64_t>(static_cast<double>(delay.count()) * share(generator)));
 }
 
+// A batch and the queue hold at least one event each.
+AnalyticsUploaderOptions Checked(AnalyticsUploaderOptions options) {
+    options.maxBatchEvents = std::max<size_t>(options.maxBatchEvents, 1);
+    options.maxQueuedEvents = std::max<size_t>(options.maxQueuedEvents, 1);
+    return options;
+}
+
 } // namespace
 
-AnalyticsUploader::AnalyticsUploader(AnalyticsUploaderOptions options)
-    : options(std::move(options)), worker([this] { Run(); }) {}
+AnalyticsUploader::AnalyticsUploader(AnalyticsUploaderOptions chosen)
+    : options(Checked(std::move(chosen))), worker([this] { Run(); }) {}
 
 AnalyticsUploader::~AnalyticsUploader() {
     {
@@ -73,6 +80,9 @@ bool AnalyticsUploader::SetEndpoint(const std::string& url) {
     {
         std::lock_guard lock(mutex);
         sharedEndpoint = endpoint;
+        // The back-off was earned by the old endpoint; the new one is tried at once.
+        failures = 0;
+        retryAt = {};
     }
     wake.notify_all();
     return accepted;
@@ -196,9 +206,9 @@ void AnalyticsUploader::Upload(std::unique_lock<std::mutex>& lock) {
 }
 
 void AnalyticsUploader::Succeeded(size_t count) {
-    uploaded += count;
     if (failures > 0)
         Log::Info("Analytics upload works again after " + std::to_string(failures) + " failed attempts");
+    uploaded += count; // after the line: whoever waits for the count sees it logged
     failures = 0;
     retryAt = {};
 }

@@ -49,7 +49,7 @@ std::string NewSessionId() {
 
 LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsOptions chosen)
     : options(std::move(chosen)), session(NewSessionId()), scratch(std::make_unique<char[]>(options.maxLineBytes + 1)),
-      ring(std::make_unique<char[]>(std::max<size_t>(options.queueBytes, 1))), log(options.log),
+      capacity(std::max<size_t>(options.queueBytes, 1)), ring(std::make_unique<char[]>(capacity)), log(options.log),
       writer([this] { Run(); }) {}
 
 LocalAnalyticsService::~LocalAnalyticsService() {
@@ -86,12 +86,9 @@ void LocalAnalyticsService::Send(std::string_view name, const AnalyticsParameter
     WakeWriter();
 }
 
-bool LocalAnalyticsService::IsRingHalfFull() const {
-    return (head.load() - tail.load()) * 2 >= options.queueBytes;
-}
+bool LocalAnalyticsService::IsRingHalfFull() const { return (head.load() - tail.load()) * 2 >= capacity; }
 
 bool LocalAnalyticsService::Enqueue(const char* record, size_t length) {
-    const uint64_t capacity = options.queueBytes;
     const uint64_t start = head.load(std::memory_order_relaxed);
     if (length > capacity - (start - tail.load(std::memory_order_acquire)))
         return false;
@@ -165,7 +162,6 @@ bool LocalAnalyticsService::WaitForWork(std::unique_lock<std::mutex>& lock) {
 void LocalAnalyticsService::Drain() {
     const uint64_t start = tail.load(std::memory_order_relaxed);
     const uint64_t end = head.load(std::memory_order_acquire);
-    const uint64_t capacity = options.queueBytes;
     size_t length = static_cast<size_t>(end - start);
     size_t from = static_cast<size_t>(start % capacity);
     size_t first = std::min<size_t>(length, static_cast<size_t>(capacity) - from);

@@ -86,6 +86,7 @@ private:
 
     // The ring: bytes [tail, head) hold whole records, each a flag byte ('u': upload too, '-':
     // log only) and its line. head is written by the game thread, tail by the writer.
+    const uint64_t capacity;
     std::unique_ptr<char[]> ring;
     std::atomic<uint64_t> head{0};
     std::atomic<uint64_t> tail{0};
@@ -98,7 +99,7 @@ private:
     uint64_t drainedTo = 0;
     bool flushing = false;
     bool stopping = false;
-    uint64_t fullLogged = 0; // writer only: the drop count up to which nothing more is logged
+    uint64_t fullLogged = 0;  // writer only: the drop count up to which nothing more is logged
     std::mutex uploaderMutex; // held by the writer while it forwards lines
     AnalyticsUploader* sharedUploader = nullptr;
 

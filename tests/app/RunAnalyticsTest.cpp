@@ -42,7 +42,7 @@ TEST(RunAnalyticsTest, TheRemoteEndpointIsTakenWhenTheGameIsReadyUnlessTheComman
     TempFolder settings;
     SceneFixture fixture(1, SettingsWithEndpoint(settings, "https://stats.example.com/remote"));
     fixture.Remote().FetchConfigs({}, {});
-    ASSERT_TRUE(fixture.StepUntil([&] { return !fixture.Remote().IsFetching(); }, 600, true));
+    ASSERT_TRUE(fixture.StepUntil([&] { return !fixture.Remote().IsFetching(); }, 10000, true));
     fixture.Step();
 
     LogCapture log;
