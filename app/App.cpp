@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/AttractClipFilm.h"
+#include "app/RunAnalytics.h"
 #include "app/WindowRun.h"
 #include "app/bot/AutoplayDriver.h"
 #include "app/bot/Bot.h"
@@ -331,6 +332,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
         ->needs(cli.get_option("--headless"));
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the player's files (default $XDG_DATA_HOME/quillrun or ~/.local/share/quillrun)");
+    cli.add_option("--analytics-url", options.analyticsUrl,
+                   "Where analytics batches are uploaded (https:// only; default: the remote setting "
+                   "Analytics_Url); nothing is uploaded unless the player allows it in the settings")
+        ->type_name("URL");
     cli.add_option("--language", options.language, "Device language: a name (French, Hindi) or a locale (pt_BR)")
         ->check(
             [](const std::string& name) { return DeviceLanguage::FromName(name) ? "" : "unknown language " + name; });
@@ -373,6 +378,7 @@ int RunApp(const AppOptions& options) {
         }
         run.dataDir = clipData->Path().string();
         run.settingsUrl.clear();
+        run.analyticsUrl.clear();
         run.level = clip->Level;
         run.seed = clip->Seed;
         run.botSkill = clip->BotSkill;
@@ -396,6 +402,9 @@ int RunApp(const AppOptions& options) {
     remoteOptions.cacheFolder = DataFolder::Path();
     RemoteSettings remoteSettings(remoteOptions);
     RemoteSettings::SetCurrent(&remoteSettings);
+    // Every event of the run goes to the log in the data folder (and, with the player's leave,
+    // to the endpoint); the events of a clip's film stay in its temporary folder.
+    RunAnalytics analytics(DataFolder::Path(), run.analyticsUrl);
     std::unique_ptr<RewardedVideoService> videos = CreateLocalVideoService(!options.noVideos);
     RewardedVideoService::SetCurrent(videos.get());
 

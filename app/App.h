@@ -19,6 +19,9 @@ struct AppOptions {
     bool noVideos = false;
     /// Empty: the platform default data folder.
     std::string dataDir;
+    /// Analytics upload endpoint (https:// only); empty: the remote setting "Analytics_Url".
+    /// Either way nothing is uploaded unless the player allowed it.
+    std::string analyticsUrl;
     /// Start a new game at this level once the game is ready (as the menus' new game does).
     std::optional<int32_t> level;
     /// Difficulty of that new game: "Easy", "Normal" or "Hard".

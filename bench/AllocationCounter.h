@@ -7,5 +7,7 @@ namespace quill {
 
 /// Allocations through operator new since the process started.
 long long HeapAllocations();
+/// Allocations through operator new made by the calling thread (without its workers').
+long long HeapAllocationsOnThisThread();
 
 } // namespace quill

@@ -11,13 +11,15 @@ class WebPageOpener {
 public:
     virtual ~WebPageOpener();
 
-    /// True when `url` was handed to the browser.
+    /// True when `url` was handed to the browser; a refused address logs one line. Main thread.
     bool Open(const std::string& url);
 
     static WebPageOpener& Current();
     static void SetCurrent(WebPageOpener* opener);
 
-    /// True for an absolute https:// address without spaces or control characters.
+    /// True for a well-formed absolute https:// address: a host name or dotted address with an
+    /// optional port (no user name), then a path, query or fragment, all printable ASCII without
+    /// spaces or backslashes (anything else percent-encoded), at most 2048 characters.
     static bool IsAllowedAddress(const std::string& url);
 
 protected:

@@ -12,11 +12,7 @@ namespace {
 // so that a headless run shows its reports beside the events that caused them.
 class TracingOnlyAnalytics final : public AnalyticsService {
 public:
-    void Send(std::string_view name, const AnalyticsParameters& parameters) override {
-        if (!EventTrace::Active())
-            return;
-        Log::Info("analytics " + std::to_string(Time::frameCount()) + " " + Describe(name, parameters));
-    }
+    void Send(std::string_view name, const AnalyticsParameters& parameters) override { LogTraceLine(name, parameters); }
 };
 
 AnalyticsService*& CurrentService() {
@@ -49,6 +45,11 @@ AnalyticsService& AnalyticsService::Current() {
 }
 
 void AnalyticsService::SetCurrent(AnalyticsService* service) { CurrentService() = service; }
+
+void AnalyticsService::LogTraceLine(std::string_view name, const AnalyticsParameters& parameters) {
+    if (EventTrace::Active())
+        Log::Info("analytics " + std::to_string(Time::frameCount()) + " " + Describe(name, parameters));
+}
 
 std::string AnalyticsService::Describe(std::string_view name, const AnalyticsParameters& parameters) {
     std::string out(name);

@@ -2,7 +2,8 @@
 // process-wide (Current/SetCurrent, like RemoteSettings); the built-in one keeps nothing and sends
 // nothing, and while event tracing is on it logs each event as one line
 // "analytics <frame> name {param: value, ...}" so that runs with --trace-events show what the
-// game reports. Main thread only.
+// game reports. The program makes LocalAnalyticsService current: the log in the data folder, and
+// uploads with the player's leave (AnalyticsUploader). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,11 @@ public:
     /// Makes `service` current (not owned); nullptr restores the built-in one. A service that is
     /// destroyed while current restores it too.
     static void SetCurrent(AnalyticsService* service);
+
+    /// While events are traced (--trace-events, a test's recorder), logs the event as the line
+    /// "analytics <frame> " + Describe(...); every service logs it, so traces do not depend on
+    /// which one is current. Main thread.
+    static void LogTraceLine(std::string_view name, const AnalyticsParameters& parameters);
 
     /// "name {a: 1, b: true, c: \"text\"}", the form of the trace line. Floats as their shortest
     /// exact text, strings quoted.

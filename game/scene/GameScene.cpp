@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/RewardedVideoService.h"
+#include "engine/services/SdkSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/config/LocalizationController.h"
 #include "game/frame/GameManager.h"
@@ -168,6 +169,8 @@ GameObject* Build(Scene& scene) {
     scene.RegisterTemplate(LevelTemplates::LevelShapeTemplate());
     // Before the input: a video's callbacks arrive with the other outside services' completions.
     scene.AddSystem<RewardedVideoSystem>();
+    // The analytics and social SDKs' answers arrive in the same phase.
+    scene.AddSystem<SdkSystem>();
     // The pointer: latched once per frame from the source the app, a test or the bot sets.
     scene.AddSystem<InputSystem>();
     scene.AddSystem<PointerEventSystem>(&Camera::MainPointerRay);

@@ -80,10 +80,21 @@ TEST_F(ProgramTest, ASlowSettingsAnswerGivesTheSameHeadlessRunAsAQuickOne) {
 TEST_F(ProgramTest, HelpAndUsageErrors) {
     ProgramRun help = RunProgram("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--seed", "--trace-events", "--settings-url", "--data-dir"})
+    for (const char* option :
+         {"--headless", "--frames", "--seed", "--trace-events", "--settings-url", "--data-dir", "--analytics-url"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     EXPECT_EQ(RunProgram("--no-such-option").exitCode, 2);
     EXPECT_EQ(RunProgram("--frames -3").exitCode, 2);
+}
+
+TEST_F(ProgramTest, AnAnalyticsEndpointThatIsNotHttpsIsRefusedAndTheRunGoesOn) {
+    ProgramRun run = RunProgram("--headless --frames 3 --analytics-url http://stats.example.com/events " + DataDir(),
+                                "QUILLRUN_SETTINGS_URL=");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Analytics upload endpoint refused, not a well-formed https:// address: "
+                              "\"http://stats.example.com/events\"; nothing is uploaded"),
+              std::string::npos)
+        << run.output;
 }
 
 TEST_F(ProgramTest, ABrokenShippedTableStopsTheStartWithItsFault) {

@@ -9,14 +9,16 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace quill {
 
 namespace {
 
-constexpr size_t maxRequestBytes = 64 * 1024;
+constexpr size_t maxRequestBytes = 4 * 1024 * 1024;
 constexpr int pollMilliseconds = 20;
 
 void SetSocketTimeouts(int fd) {
@@ -25,30 +27,51 @@ void SetSocketTimeouts(int fd) {
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
-// Reads up to the blank line that ends the request head; the body of a GET is empty.
-bool ReadRequestHead(int fd) {
-    std::string head;
+// The value of the Content-Length header in `head`, 0 when there is none.
+size_t ContentLength(const std::string& head) {
+    std::string lower = head;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t at = lower.find("\r\ncontent-length:");
+    if (at == std::string::npos)
+        return 0;
+    return static_cast<size_t>(std::strtoull(head.c_str() + at + std::strlen("\r\ncontent-length:"), nullptr, 10));
+}
+
+// Reads the request head and the body its Content-Length announces.
+bool ReadRequest(int fd, HttpRequest& request) {
+    std::string bytes;
     char chunk[4096];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < maxRequestBytes) {
+    size_t headEnd = std::string::npos, wanted = 0;
+    while (bytes.size() < maxRequestBytes) {
+        if (headEnd == std::string::npos && (headEnd = bytes.find("\r\n\r\n")) != std::string::npos)
+            wanted = headEnd + 4 + ContentLength(bytes.substr(0, headEnd + 2));
+        if (headEnd != std::string::npos && bytes.size() >= wanted)
+            break;
         ssize_t count = recv(fd, chunk, sizeof chunk, 0);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
             return false;
-        head.append(chunk, static_cast<size_t>(count));
+        bytes.append(chunk, static_cast<size_t>(count));
     }
+    if (headEnd == std::string::npos)
+        return false;
+    request.RequestLine = bytes.substr(0, bytes.find("\r\n"));
+    request.Body = bytes.substr(headEnd + 4, wanted - headEnd - 4);
     return true;
 }
 
-void SendAll(int fd, std::string_view bytes) {
+bool SendAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent <= 0)
-            return; // the client went away (for example after cutting off an oversize body)
+            return false; // the client went away (for example after cutting off an oversize body)
         bytes.remove_prefix(static_cast<size_t>(sent));
     }
+    return true;
 }
 
 std::string ResponseText(const HttpAnswer& answer) {
@@ -124,16 +147,37 @@ void LoopbackHttpServer::Run() {
     }
 }
 
+std::vector<HttpRequest> LoopbackHttpServer::Requests() const {
+    std::lock_guard lock(mutex);
+    return received;
+}
+
 void LoopbackHttpServer::Serve(int connection) {
-    if (!ReadRequestHead(connection))
+    HttpRequest request;
+    if (!ReadRequest(connection, request))
         return;
+    {
+        std::lock_guard lock(mutex);
+        received.push_back(std::move(request));
+    }
     ++requests;
     HttpAnswer current = CurrentAnswer();
     if (current.HangUp)
         return;
     if (current.Delay.count() > 0 && !WaitUnlessStopping(current.Delay))
         return;
-    SendAll(connection, ResponseText(current));
+    Answer(connection, current);
+}
+
+void LoopbackHttpServer::Answer(int connection, const HttpAnswer& current) {
+    std::string text = ResponseText(current);
+    if (current.DripInterval.count() == 0) {
+        SendAll(connection, text);
+        return;
+    }
+    for (char byte : text)
+        if (!SendAll(connection, std::string_view(&byte, 1)) || !WaitUnlessStopping(current.DripInterval))
+            return;
 }
 
 } // namespace quill
