@@ -2,6 +2,7 @@
 
 #include "engine/services/RemoteSettings.h"
 #include "game/frame/GameManager.h"
+#include "game/services/UsageStatisticsController.h"
 
 #include <utility>
 
@@ -28,6 +29,8 @@ RunAnalytics::RunAnalytics(const std::filesystem::path& dataFolder, std::string 
 
 RunAnalytics::~RunAnalytics() {
     GameManager::onGameStateReady.Remove(readyHandler);
+    if (UsageStatisticsController::Instance)
+        UsageStatisticsController::Instance->SetUploadPermissionSink({});
     AnalyticsService::SetCurrent(nullptr);
     service.Flush();
     service.AttachUploader(nullptr);
@@ -35,6 +38,10 @@ RunAnalytics::~RunAnalytics() {
 
 // The command line names the endpoint for this run; the remote value serves the released game.
 void RunAnalytics::OnGameStateReady() {
+    // The player's choice in the settings panel, now and after every change.
+    if (UsageStatisticsController::Instance)
+        UsageStatisticsController::Instance->SetUploadPermissionSink(
+            [this](bool allowed) { uploader.SetUploadAllowed(allowed); });
     if (!commandLineUrl.empty())
         return;
     std::string url = RemoteSettings::Current().GetString(UrlSettingKey, "");

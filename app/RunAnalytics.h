@@ -2,7 +2,7 @@
 // "<data>/analytics" (LocalAnalyticsService) and the uploader behind it. The endpoint is
 // --analytics-url when given, else the remote setting "Analytics_Url" read when the game state is
 // ready; either way nothing is uploaded until the player allows it (Uploader().SetUploadAllowed,
-// driven by the settings panel's toggle).
+// driven by the settings panel's switch, connected when the game state is ready).
 #pragma once
 
 #include "engine/core/Event.h"

@@ -109,6 +109,8 @@ Result<RoundTripDate> RoundTripDate::FromParts(int year, int month, int day, int
     return RoundTripDate(DayNumber(year, month, day) * TicksPerDay + seconds * TicksPerSecond + fractionTicks, kind);
 }
 
+int RoundTripDate::Year() const { return FromDayNumber(ticks / TicksPerDay).year; }
+
 std::string RoundTripDate::ToRoundTripString() const {
     std::string text;
     WriteRoundTripString(text);

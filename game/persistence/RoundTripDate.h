@@ -35,6 +35,8 @@ public:
     int64_t Ticks() const { return ticks; }
     KindEnum Kind() const { return kind; }
     bool IsMinValue() const { return ticks == 0; }
+    /// The calendar year of the date as it reads (1 for the "never" value).
+    int Year() const;
 
     /// "2024-03-05T10:20:30.1234567Z" (UTC) or without the "Z" (unspecified), always seven
     /// fractional digits.

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/services/GameServices.h"
 #include "engine/services/RewardedVideoService.h"
 #include "engine/services/SdkSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -25,6 +26,7 @@
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/scene/ServicesAssembly.h"
 #include "game/scene/SunTemplates.h"
 #include "game/scene/WorldTemplates.h"
 #include "game/screens/LevelClearedUpsellController.h"
@@ -156,6 +158,7 @@ GameObject* Build(Scene& scene) {
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
                             scene.CreateObject("AdvertisingController", root)->AddComponent<AdvertisingController>();
                             ScreenTemplates::Build(scene, root);
+                            ServicesAssembly::Build(scene, root);
                             return root;
                         }};
     // Without a mixer nothing sounds; the program adds one with its device first.
@@ -169,7 +172,8 @@ GameObject* Build(Scene& scene) {
     scene.RegisterTemplate(LevelTemplates::LevelShapeTemplate());
     // Before the input: a video's callbacks arrive with the other outside services' completions.
     scene.AddSystem<RewardedVideoSystem>();
-    // The analytics and social SDKs' answers arrive in the same phase.
+    // The game services' and the analytics and social SDKs' answers arrive in the same phase.
+    scene.AddSystem<GameServicesSystem>();
     scene.AddSystem<SdkSystem>();
     // The pointer: latched once per frame from the source the app, a test or the bot sets.
     scene.AddSystem<InputSystem>();

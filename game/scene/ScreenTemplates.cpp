@@ -49,7 +49,8 @@ constexpr Vector2 DialogSize{860.0f, 1000.0f};
 constexpr Vector2 DifficultySize{860.0f, 860.0f};
 constexpr Vector2 DifficultyPosition{0.0f, -160.0f};
 constexpr float DifficultyFirstButtonFromTop = 320.0f;
-constexpr Vector2 SettingsSize{900.0f, 1600.0f};
+// Room at the foot for the usage-statistics switch (ServicesAssembly).
+constexpr Vector2 SettingsSize{900.0f, 1760.0f};
 constexpr Vector2 ConfirmationSize{860.0f, 640.0f};
 // Room for six lines of the longest translation of either story, and its button.
 constexpr Vector2 StorySize{940.0f, 1000.0f};

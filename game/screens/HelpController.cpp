@@ -8,6 +8,7 @@
 #include "game/config/ScreenText.h"
 #include "game/frame/GameManager.h"
 #include "game/screens/UIController.h"
+#include "game/services/AnalyticsController.h"
 
 namespace quill {
 
@@ -117,6 +118,11 @@ void HelpController::UpdateHeaderText(const std::string& newTitle) {
 void HelpController::PlayButtonClick() {
     if (SFXController* sfx = SFXController::Instance)
         sfx->PlayButtonClick();
+}
+
+void HelpController::Report(std::string_view name) const {
+    if (AnalyticsController* analytics = AnalyticsController::Instance)
+        analytics->CustomEvent(name);
 }
 
 } // namespace quill

@@ -51,11 +51,11 @@ protected:
 private:
     void Bind(const char* operation, void (HelpController::*action)());
 
-    // Seams to the parts of the game that come later.
+    // The other controllers this one reaches; each does nothing without them.
     /// The button-click sound (the effects controller's click).
     static void PlayButtonClick();
     /// An analytics report (the analytics controller's).
-    void Report(std::string_view name) const { (void)name; }
+    void Report(std::string_view name) const;
 };
 
 } // namespace quill

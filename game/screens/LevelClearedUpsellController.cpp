@@ -11,6 +11,7 @@
 #include "game/player/Player.h"
 #include "game/player/PowerUpsController.h"
 #include "game/services/AdvertisingController.h"
+#include "game/services/AnalyticsController.h"
 
 namespace quill {
 
@@ -201,6 +202,11 @@ void LevelClearedUpsellController::PlayButtonClick() {
 void LevelClearedUpsellController::PlayAddedPowerUpSound() {
     if (SFXController* sfx = SFXController::Instance)
         sfx->PlayAddedPowerUp();
+}
+
+void LevelClearedUpsellController::Report(const char* name, int32_t levelID) const {
+    if (AnalyticsController* analytics = AnalyticsController::Instance)
+        analytics->CustomEvent(name, {{"LevelID", levelID}});
 }
 
 } // namespace quill

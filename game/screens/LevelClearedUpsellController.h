@@ -80,12 +80,12 @@ private:
     static std::string EarnRatePlacementId();
     static std::string ChooseDoorPlacementId();
 
-    // Seams to the parts of the game that come later.
+    // The other controllers this one reaches; each does nothing without them.
     /// The button-click and added-power-up sounds.
     static void PlayButtonClick();
     static void PlayAddedPowerUpSound();
     /// An analytics report with the level it was offered for.
-    void Report(const char* name, int32_t levelID) const { (void)name, (void)levelID; }
+    void Report(const char* name, int32_t levelID) const;
 };
 
 } // namespace quill

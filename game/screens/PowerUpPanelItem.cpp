@@ -9,6 +9,7 @@
 #include "game/player/PowerUpSlot.h"
 #include "game/screens/PowerUpBurst.h"
 #include "game/screens/UIController.h"
+#include "game/services/AnalyticsController.h"
 
 #include <memory>
 #include <string>
@@ -79,6 +80,11 @@ std::optional<PowerUpTypeEnum> PowerUpPanelItem::TypeForArgument(std::optional<i
 void PowerUpPanelItem::PlayButtonClick() {
     if (SFXController* sfx = SFXController::Instance)
         sfx->PlayButtonClick();
+}
+
+void PowerUpPanelItem::ReportLoadSlot(std::string_view slot, PowerUpTypeEnum type) {
+    if (AnalyticsController* analytics = AnalyticsController::Instance)
+        analytics->CustomEvent("powerup_load_slot", {{"slot", std::string(slot)}, {"powerUpType", ToString(type)}});
 }
 
 } // namespace quill

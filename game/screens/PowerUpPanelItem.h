@@ -48,11 +48,11 @@ private:
     /// line, for a value that names no power-up.
     std::optional<PowerUpTypeEnum> TypeForArgument(std::optional<int32_t> argument) const;
 
-    // Seams to the parts of the game that come later.
+    // The other controllers this one reaches; each does nothing without them.
     /// The effects controller's button click.
     static void PlayButtonClick();
     /// The analytics report "powerup_load_slot" with the slot's object name and the type.
-    static void ReportLoadSlot(std::string_view slot, PowerUpTypeEnum type) { (void)slot, (void)type; }
+    static void ReportLoadSlot(std::string_view slot, PowerUpTypeEnum type);
 
     int32_t quantity = 0;
 };

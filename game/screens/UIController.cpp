@@ -26,7 +26,11 @@
 #include "game/screens/HelpController.h"
 #include "game/screens/TutorialController.h"
 #include "game/screens/VideoRewardController.h"
+#include "game/services/AchievementController.h"
 #include "game/services/AdvertisingController.h"
+#include "game/services/AnalyticsController.h"
+#include "game/services/LeaderboardController.h"
+#include "game/services/ReviewController.h"
 #include "game/world/SunController.h"
 #include "game/world/SunSupernova.h"
 #include "game/world/TerrainController.h"
@@ -787,6 +791,43 @@ bool UIController::CloseTopPanel() {
             return true;
         }
     return false;
+}
+
+// ---- Online services ----------------------------------------------------------------------
+
+void UIController::RunReviewCheck() {
+    if (ReviewController* review = ReviewController::Instance)
+        review->RequestLevelBasedReview();
+}
+
+bool UIController::HasAuthenticated() const {
+    return LeaderboardController::Instance && LeaderboardController::Instance->HasAuthenticated;
+}
+
+std::string UIController::LeaderboardPositionText() const {
+    if (!HasAuthenticated())
+        return "-";
+    return std::to_string(LeaderboardController::Instance->Position());
+}
+
+void UIController::ShowLeaderboard() {
+    if (LeaderboardController* leaderboard = LeaderboardController::Instance)
+        leaderboard->OpenLeaderboard();
+}
+
+void UIController::ShowAchievements() {
+    if (AchievementController* achievements = AchievementController::Instance)
+        achievements->OpenAchievements();
+}
+
+void UIController::Report(std::string_view name) const {
+    if (AnalyticsController* analytics = AnalyticsController::Instance)
+        analytics->CustomEvent(name);
+}
+
+void UIController::Report(std::string_view name, int32_t levelID) const {
+    if (AnalyticsController* analytics = AnalyticsController::Instance)
+        analytics->CustomEvent(name, {{"LevelID", levelID}});
 }
 
 // ---- Sounds -------------------------------------------------------------------------------

@@ -199,7 +199,7 @@ private:
     void GrantVideoLives(bool gameOver, bool upsell);
     int32_t CurrentLevelNumber() const;
 
-    // Seams to the parts of the game that come later; each does the safe thing for now.
+    // The other controllers this one reaches; each does the safe thing without them.
     /// The effects controller's click, game-over, added-power-up and "ready, go" sounds.
     static void PlayButtonClick();
     static void PlayGameOverSound();
@@ -215,14 +215,14 @@ private:
     /// The back key in the help panel: a topic goes back to the grid, the grid closes the panel.
     void BackInHelpPanel();
     /// The review controller: level-based review requests allowed, then its CanRequestReview check.
-    void RunReviewCheck() {}
-    /// The leaderboard controller's HasAuthenticated: nobody is signed in yet.
-    bool HasAuthenticated() const { return false; }
-    /// The leaderboard controller's position of the player; "-" while there is none.
-    std::string LeaderboardPositionText() const { return "-"; }
+    void RunReviewCheck();
+    /// The leaderboard controller's HasAuthenticated.
+    bool HasAuthenticated() const;
+    /// The leaderboard controller's position of the player; "-" while nobody is signed in.
+    std::string LeaderboardPositionText() const;
     /// The leaderboard and achievement screens of the game services.
-    void ShowLeaderboard() {}
-    void ShowAchievements() {}
+    void ShowLeaderboard();
+    void ShowAchievements();
     /// The tutorials' power-up panel, shown and hidden with the power-up panels, and whether the
     /// player has seen it (the tutorial controller's HasSeenPowerUps).
     void ShowPowerUpTutorial();
@@ -237,8 +237,8 @@ private:
     /// Starts the panel's typing effect (its AnimatedTyping) from the first letter.
     void StartTyping(GameObject* panel);
     /// An analytics report (the analytics controller's), with the current level where it says so.
-    void Report(std::string_view name) const { (void)name; }
-    void Report(std::string_view name, int32_t levelID) const { (void)name, (void)levelID; }
+    void Report(std::string_view name) const;
+    void Report(std::string_view name, int32_t levelID) const;
     void SetMusicVolumeLevel(float level);
     void SetSFXVolumeLevel(float level);
 };

@@ -60,6 +60,15 @@ struct AdvertisingFixture {
     GameFixture game;
 };
 
+// The events the advertising controller sends itself; the screens report the rewards they grant.
+Lines ShowReports(const Lines& sent) {
+    Lines own;
+    for (const std::string& event : sent)
+        if (event.rfind("show_adplacement", 0) == 0)
+            own.push_back(event);
+    return own;
+}
+
 std::vector<std::string> PlacementFields(const AdvertisingController& controller) {
     return {controller.BUY_LIVES,         controller.GAME_OVER_BUY_LIVES,   controller.UPSELL_BUY_LIVES,
             controller.DAILY_POWER_UP,    controller.POWER_UP_STARTER_PACK, controller.UPSELL_POWERUP_EARNRATE,
@@ -141,7 +150,7 @@ TEST(AdvertisingControllerTest, EachCallbackDoesWhatItsResultCallsFor) {
         ads.analytics.sent.clear();
         EventRecorder events;
         c.callback();
-        EXPECT_EQ(ads.analytics.sent, c.analytics);
+        EXPECT_EQ(ShowReports(ads.analytics.sent), c.analytics);
         EXPECT_EQ(events.Count("onRewardedVideoComplete"), c.completed ? 1 : 0);
         if (c.completed) {
             EXPECT_EQ(events.LastArguments("onRewardedVideoComplete"), c.completed);
@@ -224,7 +233,7 @@ TEST(AdvertisingControllerTest, InTheGameAHouseClipWatchedToTheEndAnnouncesItsPl
     EXPECT_EQ(events.Names({"onClipOpened", "onClipClosed", "onRewardedVideoComplete"}),
               (Lines{"onClipOpened", "onClipClosed", "onRewardedVideoComplete"}));
     EXPECT_EQ(events.LastArguments("onRewardedVideoComplete"), "\"DailyPowerUpRewardedVideo\"");
-    EXPECT_EQ(ads.analytics.sent.size(), 1u) << "only the show was reported";
+    EXPECT_EQ(ShowReports(ads.analytics.sent).size(), 1u) << "only the show was reported";
 }
 
 } // namespace
