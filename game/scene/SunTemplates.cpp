@@ -39,11 +39,14 @@ constexpr float SunWorldRadius = 5.0f;
 constexpr int SunRings = 18;
 constexpr int SunSegments = 32;
 
-// Look: a warm disc turning deeper orange across, with a hot rim above 1 that glows.
-const Color CoreColor{1.1f, 0.45f, 0.08f, 1.0f};
-const Color EdgeColor{0.8f, 0.16f, 0.03f, 1.0f};
-const Color RimColor{4.0f, 1.3f, 0.25f, 1.0f};
-constexpr float GradientRotation = 60.0f;
+// Look: a disc from amber at the top to magenta at the bottom, held below the bloom's knee
+// (half its threshold) so that it keeps its hues and never glows over the shapes in front of it;
+// only the rim, above 1, glows. A lower "FresnelPower" widens the rim over the disc: in the boss
+// rounds' pulse and the glow ramps before a burst.
+const Color CoreColor{0.55f, 0.2f, 0.02f, 1.0f};
+const Color EdgeColor{0.4f, 0.015f, 0.16f, 1.0f};
+const Color RimColor{3.5f, 1.3f, 0.3f, 1.0f};
+constexpr float GradientRotation = 270.0f; // degrees: "SecondaryColor" at the bottom
 
 // Panels fly without gravity, slowing a little, at 4 to 30 world units a second.
 constexpr float PanelMass = 4.0f;

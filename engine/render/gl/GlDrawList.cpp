@@ -37,6 +37,8 @@ GlShaderKind GlDrawList::KindOf(const Material& material) {
         return GlShaderKind::Sun;
     if (name == "WormholeTunnel")
         return GlShaderKind::WormholeTunnel;
+    if (name == "ShapeFill")
+        return GlShaderKind::ShapeFill;
     if (name == "Terrain")
         return GlShaderKind::Terrain;
     if (name == "Water")
@@ -121,7 +123,9 @@ void GlDrawList::AddMeshRenderer(const MeshRenderer& renderer, const MeshFilter&
         return;
     const MaterialPtr& material = renderer.RenderMaterial();
     const Matrix4 model = renderer.GetTransform().LocalToWorldMatrix();
-    if (mesh->Vertices().size() <= BatchedMeshVertexLimit && KindOf(*material) == GlShaderKind::Glow)
+    const GlShaderKind kind = KindOf(*material);
+    if (mesh->Vertices().size() <= BatchedMeshVertexLimit &&
+        (kind == GlShaderKind::Glow || kind == GlShaderKind::ShapeFill))
         AddPieces(*mesh, *material, model);
     else
         AddInstance(mesh, material, model);
@@ -226,6 +230,12 @@ const GlDrawList::Colors& GlDrawList::ColorsOf(const Material& material) {
         // A material without a colour draws white, so that something set up half-way still shows.
         lastColors.main = material.HasProperty("MainColor") ? material.GetColor("MainColor") : Color::White();
         lastColors.glow = material.GetColor("GlowColor");
+        if (KindOf(material) == GlShaderKind::ShapeFill) {
+            // A shard of a fill tumbles away in a moment: drawn opaque, as dim as the fill was.
+            const float coverage = 0.5f * (material.GetFloat("FillOpacity") + material.GetFloat("RimOpacity"));
+            lastColors.main = lastColors.main * coverage;
+            lastColors.glow = lastColors.glow * coverage;
+        }
     }
     return lastColors;
 }

@@ -28,10 +28,12 @@ class Renderer;
 class Scene;
 
 // The background kinds come last, in the order they are drawn (see GlRenderSystem).
-enum class GlShaderKind { Glow, Sun, WormholeTunnel, Skybox, StarGrid, Terrain, Water };
+enum class GlShaderKind { Glow, Sun, WormholeTunnel, ShapeFill, Skybox, StarGrid, Terrain, Water };
 
 /// True for the shaders of the world's background, drawn before everything else.
 constexpr bool IsBackground(GlShaderKind kind) { return kind >= GlShaderKind::Skybox; }
+/// True for the see-through shaders, drawn after everything opaque.
+constexpr bool IsTranslucent(GlShaderKind kind) { return kind == GlShaderKind::ShapeFill; }
 
 struct GlInstance {
     float model[16];
@@ -64,7 +66,8 @@ struct GlDrawGroup {
 class GlDrawList {
 public:
     /// Meshes with at most this many vertices (single triangles: the pieces of an explosion) are
-    /// flattened into the piece batch.
+    /// flattened into the piece batch; a translucent fill's pieces too, opaque at the brightness
+    /// of the fill's middle coverage.
     static constexpr size_t BatchedMeshVertexLimit = 3;
 
     /// Gathers the frame of `scene`'s enabled renderers (others are skipped).

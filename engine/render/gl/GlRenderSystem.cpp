@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/gl/GlFillShaders.h"
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/render/gl/GlTerrainShaders.h"
 #include "engine/render/gl/GlWindow.h"
@@ -156,6 +157,10 @@ bool GlRenderSystem::BuildPrograms(int samples) {
          MeshVertexSource("layout(location = " + std::to_string(UvSlot) + ") in vec2 aUv;\n" +
                           std::string(GlWormholeShaders::TunnelVertex)),
          GlWormholeShaders::TunnelFragment},
+        {&fill, "ShapeFill",
+         MeshVertexSource("layout(location = " + std::to_string(UvSlot) + ") in vec2 aUv;\n" +
+                          std::string(GlFillShaders::FillVertex)),
+         GlFillShaders::FillFragment},
         {&particle, "Particles", ParticleVertexSource(ParticleVertex), ParticleFragment},
         {&skybox, "Skybox", Background::BackgroundVertexSource(Background::SkyVertexBody), Background::SkyFragment},
         {&starGrid, "StarGrid", Background::BackgroundVertexSource(Background::StarGridVertexBody), starGridFragment},
@@ -316,6 +321,7 @@ bool GlRenderSystem::Submit(const Camera* camera) {
         glCullFace(GL_BACK);
         DrawGroups(view);
         DrawPieces(view);
+        DrawTranslucent(view);
         DrawParticles(view);
     }
     stats.drawCalls += post->Finish(CurrentBloom());
@@ -353,7 +359,7 @@ void GlRenderSystem::DrawGroups(const FrameView& view) {
     size_t firstInstance = 0;
     for (size_t i = 0; i < drawList.GroupCount(); ++i) {
         const GlDrawGroup& group = drawList.Groups()[i];
-        if (!IsBackground(group.kind))
+        if (!IsBackground(group.kind) && !IsTranslucent(group.kind))
             if (const GlMesh* mesh = meshes.Get(group.mesh, frame))
                 DrawGroup(group, *mesh, firstInstance);
         firstInstance += group.instances.size();
@@ -416,10 +422,10 @@ void GlRenderSystem::DrawBackground(const FrameView& view) {
 void GlRenderSystem::DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, size_t firstInstance) {
     if (group.kind == GlShaderKind::Sun && group.material) {
         sun.Use();
+        // Back faces stay culled: a panel carries its own inward-facing copy, which shows the
+        // shell's inside through a gap (dimmed or not by the shader), so one of the two
+        // coincident triangles is drawn, never both.
         SetSunUniforms(*group.material);
-        // Dimming back faces needs them drawn.
-        if (group.material->GetInt("DimBackFace") != 0)
-            glDisable(GL_CULL_FACE);
     } else if (group.kind == GlShaderKind::WormholeTunnel && group.material) {
         tunnel.Use();
         SetTunnelUniforms(*group.material);
@@ -457,6 +463,49 @@ void GlRenderSystem::SetTunnelUniforms(const Material& material) {
         material.HasProperty("TunnelTiling") ? material.GetVector("TunnelTiling") : Vector4(1.0f, 1.0f, 0.0f, 0.0f);
     glUniform4f(tunnel.Uniform("uTiling"), tiling.x, tiling.y, tiling.z, tiling.w);
     glUniform1i(tunnel.Uniform("uPattern"), material.GetInt("TunnelPattern"));
+}
+
+void GlRenderSystem::SetFillUniforms(const Material& material) {
+    SetColor(fill, "uMainColor", material.GetColor("MainColor"));
+    SetColor(fill, "uGlowColor", material.GetColor("GlowColor"));
+    glUniform1f(fill.Uniform("uFillOpacity"), material.GetFloat("FillOpacity"));
+    glUniform1f(fill.Uniform("uRimOpacity"), material.GetFloat("RimOpacity"));
+    glUniform1f(fill.Uniform("uRimWidth"), material.GetFloat("RimWidth"));
+    glUniform1f(fill.Uniform("uCorners"), static_cast<float>(material.GetInt("FillCorners")));
+}
+
+void GlRenderSystem::DrawTranslucent(const FrameView& view) {
+    // After everything opaque, tested against its depth but not writing any: what lies behind a
+    // fill shows through it, and fills over one another all show.
+    bool started = false;
+    size_t firstInstance = 0;
+    for (size_t i = 0; i < drawList.GroupCount(); ++i) {
+        const GlDrawGroup& group = drawList.Groups()[i];
+        const GlMesh* mesh = IsTranslucent(group.kind) && group.material ? meshes.Get(group.mesh, frame) : nullptr;
+        if (mesh) {
+            if (!started) {
+                fill.Use();
+                SetViewUniforms(fill, view.viewProjection, view.position);
+                glDepthMask(GL_FALSE);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                started = true;
+            }
+            SetFillUniforms(*group.material);
+            glBindVertexArray(mesh->vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            PointInstanceSlots(firstInstance, 1);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(group.instances.size()));
+            ++stats.drawCalls;
+        }
+        firstInstance += group.instances.size();
+    }
+    if (!started)
+        return;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void GlRenderSystem::DrawPieces(const FrameView& view) {

@@ -85,9 +85,11 @@ private:
     void DrawGroups(const FrameView& view);
     void DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, size_t firstInstance);
     void DrawPieces(const FrameView& view);
+    void DrawTranslucent(const FrameView& view);
     void DrawParticles(const FrameView& view);
     void SetSunUniforms(const Material& material);
     void SetTunnelUniforms(const Material& material);
+    void SetFillUniforms(const Material& material);
     GlProgram* BackgroundProgram(GlShaderKind kind);
     void DrawBackground(const FrameView& view);
 
@@ -96,6 +98,7 @@ private:
     GlProgram glow;
     GlProgram sun;
     GlProgram tunnel;
+    GlProgram fill;
     GlProgram particle;
     GlProgram skybox;
     GlProgram starGrid;
