@@ -110,6 +110,7 @@ size_t ClipRecorder::Capture(const Scene& scene, const Camera& camera) {
     ClipRecording::Frame& frame = recording.frames.emplace_back();
     frame.firstStroke = static_cast<uint32_t>(recording.strokes.size());
     wholesRecorded.clear();
+    wholeBounds.clear();
     for (const Renderer* renderer : Renderer::Enabled()) {
         if (&renderer->GetScene() != &scene || !renderer->IsActiveAndEnabled() || !renderer->RenderMaterial())
             continue;
@@ -182,26 +183,42 @@ void ClipRecorder::AddMesh(const MeshRenderer& renderer, const MeshFilter& filte
     AddStroke(false, MainColorOf(material), GlowColorOf(material), reachLength[order[1]] * 2.0f);
 }
 
-const MeshRenderer* ClipRecorder::WholeOf(const MeshRenderer& piece) const {
+namespace {
+
+Vector3 WorldCentre(const Renderer& renderer, const Mesh& mesh) {
+    const Vector3 local = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+    return Vector3(renderer.GetTransform().LocalToWorldMatrix() * Vector4(local, 1.0f));
+}
+
+const Mesh* SharedMeshOf(const GameObject& object) {
+    const auto* filter = object.GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->GetSharedMesh().get() : nullptr;
+    return mesh && !mesh->Vertices().empty() ? mesh : nullptr;
+}
+
+} // namespace
+
+const MeshRenderer* ClipRecorder::WholeOf(const MeshRenderer& piece) {
     const GameObject* parent = piece.GetGameObject().Parent();
     const auto* whole = parent ? parent->GetComponent<MeshRenderer>() : nullptr;
     if (!whole || whole->IsEnabled() || whole->RenderMaterial() != piece.RenderMaterial())
         return nullptr;
-    const auto* wholeFilter = parent->GetComponent<MeshFilter>();
-    const auto* pieceFilter = piece.GetGameObject().GetComponent<MeshFilter>();
-    const Mesh* wholeMesh = wholeFilter ? wholeFilter->GetSharedMesh().get() : nullptr;
-    const Mesh* pieceMesh = pieceFilter ? pieceFilter->GetSharedMesh().get() : nullptr;
-    if (!wholeMesh || !pieceMesh || wholeMesh->Vertices().empty() || pieceMesh->Vertices().empty())
+    const Mesh* pieceMesh = SharedMeshOf(piece.GetGameObject());
+    if (!pieceMesh)
         return nullptr;
-    const auto worldCentre = [](const Renderer& renderer, const Mesh& mesh) {
-        const Vector3 local = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
-        return Vector3(renderer.GetTransform().LocalToWorldMatrix() * Vector4(local, 1.0f));
-    };
-    const Vector3 centre = worldCentre(*whole, *wholeMesh);
-    const Vector3 reach = Vector3(whole->GetTransform().LocalToWorldMatrix() *
-                                  Vector4((wholeMesh->BoundsMax() - wholeMesh->BoundsMin()) * 0.5f, 0.0f));
-    const float radius = glm::length(reach) * PieceAtHomeRadii;
-    return glm::length(worldCentre(piece, *pieceMesh) - centre) <= radius ? whole : nullptr;
+    // A whole's bounds once a frame: its mesh is large (a sun's thousand triangles).
+    auto known = std::find_if(wholeBounds.begin(), wholeBounds.end(),
+                              [whole](const WholeBounds& bounds) { return bounds.whole == whole; });
+    if (known == wholeBounds.end()) {
+        const Mesh* wholeMesh = SharedMeshOf(*parent);
+        if (!wholeMesh)
+            return nullptr;
+        const Vector3 reach(whole->GetTransform().LocalToWorldMatrix() *
+                            Vector4((wholeMesh->BoundsMax() - wholeMesh->BoundsMin()) * 0.5f, 0.0f));
+        wholeBounds.push_back({whole, WorldCentre(*whole, *wholeMesh), glm::length(reach) * PieceAtHomeRadii});
+        known = wholeBounds.end() - 1;
+    }
+    return glm::length(WorldCentre(piece, *pieceMesh) - known->centre) <= known->radius ? whole : nullptr;
 }
 
 void ClipRecorder::AddWhole(const MeshRenderer& whole) {

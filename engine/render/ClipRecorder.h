@@ -64,7 +64,7 @@ private:
     /// shows it, not as dark as its linear value.
     void AddMesh(const MeshRenderer& renderer, const MeshFilter& filter, bool body = false);
     /// The switched-off parent that `piece` is a piece of, still at home in it; else null.
-    const MeshRenderer* WholeOf(const MeshRenderer& piece) const;
+    const MeshRenderer* WholeOf(const MeshRenderer& piece);
     /// Records `whole`'s own mesh, once a frame.
     void AddWhole(const MeshRenderer& whole);
     void AddFlatMesh(const MeshRenderer& renderer, const Matrix4& model);
@@ -82,7 +82,15 @@ private:
     std::string key;
     std::unordered_map<std::string, uint32_t> outlineIndex;
     std::unordered_map<std::string, uint32_t> styleIndex;
-    std::vector<const MeshRenderer*> wholesRecorded; // this frame's
+    struct WholeBounds {
+        const MeshRenderer* whole;
+        Vector3 centre;
+        /// Within it a piece is at home.
+        float radius;
+    };
+    // This frame's.
+    std::vector<const MeshRenderer*> wholesRecorded;
+    std::vector<WholeBounds> wholeBounds;
 };
 
 } // namespace quill

@@ -56,7 +56,7 @@ constexpr int SunSegments = 32;
 // rounds' pulse and the glow ramps before a burst.
 const Color CoreColor{0.55f, 0.2f, 0.02f, 1.0f};
 const Color EdgeColor{0.4f, 0.015f, 0.16f, 1.0f};
-const Color RimColor{3.5f, 1.3f, 0.3f, 1.0f};
+const Color RimColor{2.8f, 1.0f, 0.22f, 1.0f};
 constexpr float GradientRotation = 270.0f; // degrees: "SecondaryColor" at the bottom
 
 // Panels fly without gravity, slowing a little, at 4 to 30 world units a second.
