@@ -50,12 +50,13 @@ constexpr float SunWorldRadius = 5.0f;
 constexpr int SunRings = 18;
 constexpr int SunSegments = 32;
 
-// Look: a disc from amber at the top to magenta at the bottom, held below the bloom's knee
-// (half its threshold) so that it keeps its hues and never glows over the shapes in front of it;
-// only the rim, above 1, glows. A lower "FresnelPower" widens the rim over the disc: in the boss
-// rounds' pulse and the glow ramps before a burst.
-const Color CoreColor{0.55f, 0.2f, 0.02f, 1.0f};
-const Color EdgeColor{0.4f, 0.015f, 0.16f, 1.0f};
+// Look: a disc from amber at the top to magenta at the bottom, held just above the bloom's knee
+// (half its threshold): at the game's bloom it keeps its hues and only hazes the shapes in front
+// of it a little, while the supernova's flare (its bloom two hundred times as strong) floods the
+// screen from the flying panels. Only the rim, above 1, glows at rest. A lower "FresnelPower"
+// widens the rim over the disc: in the boss rounds' pulse and the glow ramps before a burst.
+const Color CoreColor{0.66f, 0.24f, 0.025f, 1.0f};
+const Color EdgeColor{0.52f, 0.02f, 0.2f, 1.0f};
 const Color RimColor{2.8f, 1.0f, 0.22f, 1.0f};
 constexpr float GradientRotation = 270.0f; // degrees: "SecondaryColor" at the bottom
 

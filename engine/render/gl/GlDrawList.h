@@ -48,6 +48,19 @@ struct GlPieceVertex {
     float glowColor[4];
 };
 
+struct GlSunVertex {
+    float position[3];
+    float normal[3];
+    float object[3];
+    float outward[3];
+};
+
+/// The panels of one sun material, as triangles (both of a panel's faces: the draw culls one).
+struct GlSunBatch {
+    MaterialPtr material;
+    std::vector<GlSunVertex> vertices;
+};
+
 struct GlParticle {
     float centreSize[4];
     float color[4];
@@ -69,6 +82,9 @@ public:
     /// flattened into the piece batch; a translucent fill's pieces too, opaque at the brightness
     /// of the fill's middle coverage.
     static constexpr size_t BatchedMeshVertexLimit = 3;
+    /// Sun meshes with at most this many vertices (the sun's two-faced panels) are flattened
+    /// into their material's sun batch: a sun of a thousand panels is one draw, not a thousand.
+    static constexpr size_t BatchedSunVertexLimit = 6;
 
     /// Gathers the frame of `scene`'s enabled renderers (others are skipped).
     void Build(const Scene& scene);
@@ -79,6 +95,9 @@ public:
     size_t InstanceCount() const;
     const std::vector<GlPieceVertex>& PieceVertices() const { return pieces; }
     const std::vector<GlParticle>& Particles() const { return particles; }
+    /// This frame's sun batches: the first SunBatchCount() of SunBatches().
+    const std::vector<GlSunBatch>& SunBatches() const { return sunBatches; }
+    size_t SunBatchCount() const { return sunBatchCount; }
 
     /// The shader kind that draws a material's shader name; unknown names draw as glow.
     static GlShaderKind KindOf(const Material& material);
@@ -114,6 +133,7 @@ private:
     void AddMeshRenderer(const MeshRenderer& renderer, const MeshFilter& filter);
     void AddInstance(const std::shared_ptr<const Mesh>& mesh, const MaterialPtr& material, const Matrix4& model);
     void AddPieces(const Mesh& mesh, const Material& material, const Matrix4& model);
+    void AddSunPanel(const Mesh& mesh, const MaterialPtr& material, const Matrix4& model);
     void AddLine(const LineRenderer& line);
     void AddParticles(const ParticleSystemRenderer& renderer);
     const Colors& ColorsOf(const Material& material);
@@ -124,6 +144,8 @@ private:
     std::unordered_map<Key, size_t, KeyHash> groupIndex;
     std::vector<GlPieceVertex> pieces;
     std::vector<GlParticle> particles;
+    std::vector<GlSunBatch> sunBatches;
+    size_t sunBatchCount = 0;
     Colors lastColors;
     std::vector<std::array<int32_t, 3>> drawnCorners; // of the mesh being flattened
     std::shared_ptr<Mesh> lineScratch = std::make_shared<Mesh>();

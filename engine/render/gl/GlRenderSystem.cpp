@@ -130,11 +130,11 @@ GlRenderSystem::GlRenderSystem(GlWindow& window, int samples) : window(window) {
 }
 
 GlRenderSystem::~GlRenderSystem() {
-    const GLuint buffers[] = {instanceBuffer, pieceBuffer, particleCorners, particleBuffer};
+    const GLuint buffers[] = {instanceBuffer, pieceBuffer, sunBatchBuffer, particleCorners, particleBuffer};
     for (GLuint buffer : buffers)
         if (buffer)
             glDeleteBuffers(1, &buffer);
-    const GLuint arrays[] = {pieceArray, particleArray};
+    const GLuint arrays[] = {pieceArray, sunBatchArray, particleArray};
     for (GLuint array : arrays)
         if (array)
             glDeleteVertexArrays(1, &array);
@@ -153,6 +153,7 @@ bool GlRenderSystem::BuildPrograms(int samples) {
     const Stage stages[] = {
         {&glow, "UnlitGlow", MeshVertexSource(GlowVertex), GlowFragment},
         {&sun, "Sun", MeshVertexSource(SunVertex), SunFragment},
+        {&sunBatch, "SunBatch", SunBatchVertexSource(), SunFragment},
         {&tunnel, "WormholeTunnel",
          MeshVertexSource("layout(location = " + std::to_string(UvSlot) + ") in vec2 aUv;\n" +
                           std::string(GlWormholeShaders::TunnelVertex)),
@@ -212,6 +213,25 @@ void GlRenderSystem::CreateBuffers() {
     for (const auto& slot : pieceSlots) {
         glEnableVertexAttribArray(static_cast<GLuint>(slot.slot));
         glVertexAttribPointer(static_cast<GLuint>(slot.slot), slot.size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(slot.offset));
+    }
+
+    // Sun panels: world-space vertices with what the sun's shading needs of their panel.
+    glGenVertexArrays(1, &sunBatchArray);
+    glGenBuffers(1, &sunBatchBuffer);
+    glBindVertexArray(sunBatchArray);
+    glBindBuffer(GL_ARRAY_BUFFER, sunBatchBuffer);
+    const auto sunStride = static_cast<GLsizei>(sizeof(GlSunVertex));
+    const struct {
+        int slot;
+        size_t offset;
+    } sunSlots[] = {{PositionSlot, offsetof(GlSunVertex, position)},
+                    {NormalSlot, offsetof(GlSunVertex, normal)},
+                    {SunObjectSlot, offsetof(GlSunVertex, object)},
+                    {SunOutwardSlot, offsetof(GlSunVertex, outward)}};
+    for (const auto& slot : sunSlots) {
+        glEnableVertexAttribArray(static_cast<GLuint>(slot.slot));
+        glVertexAttribPointer(static_cast<GLuint>(slot.slot), 3, GL_FLOAT, GL_FALSE, sunStride,
                               reinterpret_cast<void*>(slot.offset));
     }
 
@@ -320,6 +340,7 @@ bool GlRenderSystem::Submit(const Camera* camera) {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         DrawGroups(view);
+        DrawSunBatches(view);
         DrawPieces(view);
         DrawTranslucent(view);
         DrawParticles(view);
@@ -425,7 +446,7 @@ void GlRenderSystem::DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, siz
         // Back faces stay culled: a panel carries its own inward-facing copy, which shows the
         // shell's inside through a gap (dimmed or not by the shader), so one of the two
         // coincident triangles is drawn, never both.
-        SetSunUniforms(*group.material);
+        SetSunUniforms(sun, *group.material);
     } else if (group.kind == GlShaderKind::WormholeTunnel && group.material) {
         tunnel.Use();
         SetTunnelUniforms(*group.material);
@@ -443,15 +464,35 @@ void GlRenderSystem::DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, siz
     ++stats.drawCalls;
 }
 
-void GlRenderSystem::SetSunUniforms(const Material& material) {
-    SetColor(sun, "uMainColor", material.GetColor("MainColor"));
-    SetColor(sun, "uSecondaryColor",
+void GlRenderSystem::SetSunUniforms(GlProgram& program, const Material& material) {
+    SetColor(program, "uMainColor", material.GetColor("MainColor"));
+    SetColor(program, "uSecondaryColor",
              material.HasProperty("SecondaryColor") ? material.GetColor("SecondaryColor")
                                                     : material.GetColor("MainColor"));
-    SetColor(sun, "uGlowColor", material.GetColor("GlowColor"));
-    glUniform1f(sun.Uniform("uFresnelPower"), material.GetFloat("FresnelPower"));
-    glUniform1f(sun.Uniform("uRotation"), material.GetFloat("Rotation"));
-    glUniform1i(sun.Uniform("uDimBackFace"), material.GetInt("DimBackFace"));
+    SetColor(program, "uGlowColor", material.GetColor("GlowColor"));
+    glUniform1f(program.Uniform("uFresnelPower"), material.GetFloat("FresnelPower"));
+    glUniform1f(program.Uniform("uRotation"), material.GetFloat("Rotation"));
+    glUniform1i(program.Uniform("uDimBackFace"), material.GetInt("DimBackFace"));
+}
+
+void GlRenderSystem::DrawSunBatches(const FrameView& view) {
+    if (drawList.SunBatchCount() == 0)
+        return;
+    sunBatch.Use();
+    SetViewUniforms(sunBatch, view.viewProjection, view.position);
+    glBindVertexArray(sunBatchArray);
+    // Back faces culled, as for the whole sphere: of a panel's two coincident faces one shows.
+    for (size_t i = 0; i < drawList.SunBatchCount(); ++i) {
+        const GlSunBatch& batch = drawList.SunBatches()[i];
+        if (batch.vertices.empty() || !batch.material)
+            continue;
+        SetSunUniforms(sunBatch, *batch.material);
+        Stream(sunBatchBuffer, batch.vertices.data(), batch.vertices.size() * sizeof(GlSunVertex));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+        ++stats.drawCalls;
+        stats.sunTriangles += static_cast<int>(batch.vertices.size() / 3);
+    }
+    glBindVertexArray(0);
 }
 
 void GlRenderSystem::SetTunnelUniforms(const Material& material) {

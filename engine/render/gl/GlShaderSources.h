@@ -163,6 +163,39 @@ void main() {
 }
 )";
 
+// The sun's panels, batched: every resting or flying panel of one sun in one draw. Per vertex its
+// world position and normal, and what the sun's vertex stage works out from a panel's model: the
+// corner in the sun's mesh space (for the gradient) and its offset from the panel's origin in
+// world space (for the inside of the shell). SunFragment draws them as it draws the sphere.
+inline constexpr int SunObjectSlot = ModelSlot;
+inline constexpr int SunOutwardSlot = ModelSlot + 1;
+
+inline constexpr VertexAttribute SunBatchAttributes[] = {
+    {PositionSlot, 3, "aPosition"},
+    {NormalSlot, 3, "aNormal"},
+    {SunObjectSlot, 3, "aObject"},
+    {SunOutwardSlot, 3, "aOutward"},
+};
+static_assert(SlotsAreDistinct(SunBatchAttributes));
+
+inline constexpr std::string_view SunBatchVertexBody = R"(
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vNormal;
+out vec3 vToCamera;
+out vec3 vObject;
+out vec3 vOutward;
+void main() {
+    vNormal = aNormal;
+    vToCamera = uCameraPosition - aPosition;
+    vObject = aObject;
+    vOutward = aOutward;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline std::string SunBatchVertexSource() { return Declarations(SunBatchAttributes) + std::string(SunBatchVertexBody); }
+
 // Particles -----------------------------------------------------------------------------------
 // A camera-facing square per particle, added onto the image: a soft round spot
 // in the particle's colour (tinted by its material), fading out over its life. Per vertex the

@@ -1,14 +1,17 @@
 // The game's sun drawn by the GL backend, offscreen: its rim glows brighter at a low
 // "FresnelPower" than at the resting one, and "DimBackFace" darkens the inside of its shell (seen
-// here from the sun's own centre) to a quarter, while without it the inside shows in full. With
+// here from the sun's own centre) to a quarter, while without it the inside shows in full; all its
+// panels go in one draw. With
 // QUILLRUN_SUN_PNG set, the sun at rest is written there as a PNG.
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlRenderSystem.h"
 #include "engine/render/gl/GlTestWindow.h"
 #include "engine/render/gl/PngFile.h"
+#include "game/scene/SunTemplates.h"
 #include "game/world/SunController.h"
 #include "support/GameFixture.h"
 
@@ -74,6 +77,10 @@ TEST_F(SunPictureTest, TheRimGlowsBrighterAtALowFresnelPower) {
         Result<std::string> written = WritePng(path, Width, Height, resting);
         EXPECT_TRUE(written) << (written ? "" : written.Error());
     }
+    // The thousand panels of the whole sun go in one draw, both faces of each (one is culled).
+    const GlRenderSystem::FrameStats& stats = game->Fixture().GetScene().GetSystem<GlRenderSystem>()->LastFrameStats();
+    EXPECT_EQ(stats.sunTriangles, 2 * SunTemplates::SunPanelCount());
+    EXPECT_LT(stats.drawCalls, 50) << "a level's frame, sky, ground, sun, shapes and bloom";
     sun->SetFloat("FresnelPower", 0.5f);
     const std::vector<uint8_t> glowing = Frame();
     EXPECT_GT(Brightness(At(glowing, limb)), Brightness(At(resting, limb)) + 60.0f);
@@ -87,6 +94,8 @@ TEST_F(SunPictureTest, DimBackFaceDarkensTheInsideOfTheShell) {
     // The sun around the camera: the middle of the screen shows the inside of its far wall,
     // straight on, where the rim is nothing and the gradient is half way.
     SunObject().GetTransform().SetPosition(Camera::Main()->GetTransform().Position());
+    // The shader's own colour, without the glow a screenful of sun adds under the bloom.
+    SunController::Instance->Volume->bloom.active = false;
     const Vector3 middle{Width * 0.5f, Height * 0.5f, 0.0f};
     const Color half = Math::Lerp(sun->GetColor("MainColor"), sun->GetColor("SecondaryColor"), 0.5f);
     struct Case {
