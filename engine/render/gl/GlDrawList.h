@@ -2,8 +2,8 @@
 // that the renderer's own CPU cost can be told from the driver's. Renderers that share a mesh
 // and a shader become one instanced group (the glow shader takes its colours per instance, so
 // every joint of every outline is one draw); meshes of a few vertices (the flying pieces of an
-// explosion) and line strips are flattened into one vertex batch, drawn from both sides; every
-// particle goes into one sprite batch.
+// explosion) and line strips are flattened into one vertex batch, drawn from both sides; the
+// panels of a sun into one batch per sun material; every particle goes into one sprite batch.
 #pragma once
 
 #include "engine/geometry/Mesh.h"
