@@ -32,6 +32,9 @@ constexpr float FlatOutlineWidth = 4.0f;
 constexpr float FillAlpha = 0.45f;
 // Particle alphas are kept in steps of an eighth: finer fades add styles and show no difference.
 constexpr float ParticleAlphaSteps = 8.0f;
+// A piece still counts as part of its whole while its centre lies this close to the whole's
+// centre, in radii of the whole's bounds (pieces breathing a little off it included).
+constexpr float PieceAtHomeRadii = 1.2f;
 
 float Brightest(const Color& color) { return std::max({color.r, color.g, color.b}); }
 
@@ -59,6 +62,13 @@ void StoreChannels(const Color& color, uint8_t (&out)[4]) {
 int16_t Quantize(float units) {
     const float steps = std::round(units * ClipRecording::PointScale);
     return static_cast<int16_t>(std::clamp(steps, -32768.0f, 32767.0f));
+}
+
+// A dim colour as the screen shows it (gamma encoded), for a large body whose colour is its look.
+Color Encoded(Color color) {
+    for (float* channel : {&color.r, &color.g, &color.b})
+        *channel = std::pow(Math::Clamp01(*channel), 1.0f / 2.2f);
+    return color;
 }
 
 Color MainColorOf(const Material& material) {
@@ -99,10 +109,16 @@ size_t ClipRecorder::Capture(const Scene& scene, const Camera& camera) {
 
     ClipRecording::Frame& frame = recording.frames.emplace_back();
     frame.firstStroke = static_cast<uint32_t>(recording.strokes.size());
+    wholesRecorded.clear();
+    wholeBounds.clear();
     for (const Renderer* renderer : Renderer::Enabled()) {
         if (&renderer->GetScene() != &scene || !renderer->IsActiveAndEnabled() || !renderer->RenderMaterial())
             continue;
         if (const auto* mesh = dynamic_cast<const MeshRenderer*>(renderer)) {
+            if (const MeshRenderer* whole = WholeOf(*mesh)) {
+                AddWhole(*whole);
+                continue;
+            }
             if (const MeshFilter* filter = renderer->GetGameObject().GetComponent<MeshFilter>())
                 AddMesh(*mesh, *filter);
         } else if (const auto* line = dynamic_cast<const LineRenderer*>(renderer)) {
@@ -116,7 +132,7 @@ size_t ClipRecorder::Capture(const Scene& scene, const Camera& camera) {
     return recording.frames.back().strokeCount;
 }
 
-void ClipRecorder::AddMesh(const MeshRenderer& renderer, const MeshFilter& filter) {
+void ClipRecorder::AddMesh(const MeshRenderer& renderer, const MeshFilter& filter, bool body) {
     const MeshPtr& mesh = filter.GetSharedMesh();
     if (!mesh || mesh->Vertices().empty())
         return;
@@ -158,12 +174,59 @@ void ClipRecorder::AddMesh(const MeshRenderer& renderer, const MeshFilter& filte
     scratch.clear();
     if (reachLength[order[0]] < reachLength[order[1]] * RoundRatio) {
         scratch.push_back(middle);
-        AddStroke(false, MainColorOf(material), GlowColorOf(material), reachLength[order[0]] * 2.0f);
+        const Color main = body ? Encoded(MainColorOf(material)) : MainColorOf(material);
+        AddStroke(false, main, GlowColorOf(material), reachLength[order[0]] * 2.0f);
         return;
     }
     scratch.push_back(middle - reach[order[0]]);
     scratch.push_back(middle + reach[order[0]]);
     AddStroke(false, MainColorOf(material), GlowColorOf(material), reachLength[order[1]] * 2.0f);
+}
+
+namespace {
+
+Vector3 WorldCentre(const Renderer& renderer, const Mesh& mesh) {
+    const Vector3 local = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+    return Vector3(renderer.GetTransform().LocalToWorldMatrix() * Vector4(local, 1.0f));
+}
+
+const Mesh* SharedMeshOf(const GameObject& object) {
+    const auto* filter = object.GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->GetSharedMesh().get() : nullptr;
+    return mesh && !mesh->Vertices().empty() ? mesh : nullptr;
+}
+
+} // namespace
+
+const MeshRenderer* ClipRecorder::WholeOf(const MeshRenderer& piece) {
+    const GameObject* parent = piece.GetGameObject().Parent();
+    const auto* whole = parent ? parent->GetComponent<MeshRenderer>() : nullptr;
+    if (!whole || whole->IsEnabled() || whole->RenderMaterial() != piece.RenderMaterial())
+        return nullptr;
+    const Mesh* pieceMesh = SharedMeshOf(piece.GetGameObject());
+    if (!pieceMesh)
+        return nullptr;
+    // A whole's bounds once a frame: its mesh is large (a sun's thousand triangles).
+    auto known = std::find_if(wholeBounds.begin(), wholeBounds.end(),
+                              [whole](const WholeBounds& bounds) { return bounds.whole == whole; });
+    if (known == wholeBounds.end()) {
+        const Mesh* wholeMesh = SharedMeshOf(*parent);
+        if (!wholeMesh)
+            return nullptr;
+        const Vector3 reach(whole->GetTransform().LocalToWorldMatrix() *
+                            Vector4((wholeMesh->BoundsMax() - wholeMesh->BoundsMin()) * 0.5f, 0.0f));
+        wholeBounds.push_back({whole, WorldCentre(*whole, *wholeMesh), glm::length(reach) * PieceAtHomeRadii});
+        known = wholeBounds.end() - 1;
+    }
+    return glm::length(WorldCentre(piece, *pieceMesh) - known->centre) <= known->radius ? whole : nullptr;
+}
+
+void ClipRecorder::AddWhole(const MeshRenderer& whole) {
+    if (std::find(wholesRecorded.begin(), wholesRecorded.end(), &whole) != wholesRecorded.end())
+        return;
+    wholesRecorded.push_back(&whole);
+    if (const MeshFilter* filter = whole.GetGameObject().GetComponent<MeshFilter>())
+        AddMesh(whole, *filter, true);
 }
 
 void ClipRecorder::AddFlatMesh(const MeshRenderer& renderer, const Matrix4& model) {

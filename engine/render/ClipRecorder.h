@@ -7,6 +7,11 @@
 //   longest axis as thick as its next; a round one (a joint, the sun) a dot of its size; a flat
 //   one (a fill) or one of three corners (an explosion's shard) the closed outline of its corners
 //   in order, up to the first that repeats its first.
+// - a mesh cut into pieces: a child drawing with the same material as its parent, whose own
+//   renderer is off (the parent lets its pieces draw it, as the sun does with its panels), is
+//   the parent's mesh recorded once, where the first such piece comes in the draw order; only a
+//   piece that has left the parent's bounds (one blown off) is recorded on its own. A sun of a
+//   thousand panels is one disc, not a thousand strokes a frame.
 // Colours are the materials' "MainColor" (scaled into display range when it is brighter) and
 // "GlowColor". What lies wholly off screen is left out. Recording is a tool's work (making the
 // house clip), not a per-frame cost of the game.
@@ -55,7 +60,13 @@ private:
     };
     /// Reference units from the screen centre; false when behind the camera.
     bool Project(const Vector3& world, Vector2& units, float& depth) const;
-    void AddMesh(const MeshRenderer& renderer, const MeshFilter& filter);
+    /// `body`: a whole drawn by its pieces (a sun), whose dot takes its colour as the screen
+    /// shows it, not as dark as its linear value.
+    void AddMesh(const MeshRenderer& renderer, const MeshFilter& filter, bool body = false);
+    /// The switched-off parent that `piece` is a piece of, still at home in it; else null.
+    const MeshRenderer* WholeOf(const MeshRenderer& piece);
+    /// Records `whole`'s own mesh, once a frame.
+    void AddWhole(const MeshRenderer& whole);
     void AddFlatMesh(const MeshRenderer& renderer, const Matrix4& model);
     void AddLine(const LineRenderer& line);
     void AddParticles(const ParticleSystemRenderer& renderer);
@@ -71,6 +82,15 @@ private:
     std::string key;
     std::unordered_map<std::string, uint32_t> outlineIndex;
     std::unordered_map<std::string, uint32_t> styleIndex;
+    struct WholeBounds {
+        const MeshRenderer* whole;
+        Vector3 centre;
+        /// Within it a piece is at home.
+        float radius;
+    };
+    // This frame's.
+    std::vector<const MeshRenderer*> wholesRecorded;
+    std::vector<WholeBounds> wholeBounds;
 };
 
 } // namespace quill

@@ -43,18 +43,33 @@ const Vector3 StartingPoint{0.0f, 1.4f, 0.0f};
 constexpr float ShapeColorIntensity = 2.5f; // above 1, so outlines glow under bloom
 const Color OutlineGlow{1.0f, 1.0f, 1.0f, 1.0f};
 
-// Trails: the player's is a bright white line over the outline, the chaser's a red one.
-const Color PlayerTrailColor{2.0f, 2.0f, 2.2f, 1.0f};
-const Color ChaserTrailColor{3.0f, 0.35f, 0.25f, 1.0f};
-const Vector3 TrailSegmentScale{0.08f, 1.0f, 0.08f};
-const Vector3 TrailJointScale{0.1f, 0.1f, 0.1f};
+// Trails lie on the outline, so they tell apart by width as much as by colour, over any ground
+// and over the sun: the outline is the thinnest line (its hue, bright); the chaser's trail, a
+// little wider, a deep red that never gets as bright; the player's, the widest and the brightest,
+// white. Each covers what it has run over of the thinner ones (the wider prism encloses them),
+// and the chaser's head rides above both, so a chaser under the player's trail still shows.
+const Color PlayerTrailColor{2.4f, 2.4f, 2.6f, 1.0f};
+const Color ChaserTrailColor{1.6f, 0.1f, 0.08f, 1.0f};
+const Vector3 PlayerTrailSegmentScale{0.14f, 1.0f, 0.14f};
+const Vector3 PlayerTrailJointScale{0.17f, 0.17f, 0.17f};
+const Vector3 ChaserTrailSegmentScale{0.1f, 1.0f, 0.1f};
+const Vector3 ChaserTrailJointScale{0.125f, 0.125f, 0.125f};
 
 // The band around the outline in which the finger counts as on it.
 constexpr float EdgeRadius = 0.35f;
 
 // The baked copies that burst match the thickness of what they replace.
 const float OutlineBakeWidth = ShapePieces::DefaultSegmentScale.x;
-const float TrailBakeWidth = TrailSegmentScale.x;
+const float PlayerTrailBakeWidth = PlayerTrailSegmentScale.x;
+const float ChaserTrailBakeWidth = ChaserTrailSegmentScale.x;
+
+// Fills: a see-through tint of the outline's colour, brighter toward the edge, so the outline
+// stays the brightest thing of a shape and what lies behind the fill still shows. The outline's
+// colour is 2.5 times its hue: the middle adds about a third of that, the rim about a ninth of
+// the outline's glow more.
+constexpr float FillOpacity = 0.14f;
+constexpr float FillRimOpacity = 0.4f;
+constexpr float FillRimWidth = 0.35f; // of the way from the edge to the middle
 
 MaterialPtr GlowMaterial(const char* name, const Color& color) {
     auto material = std::make_shared<Material>("UnlitGlow");
@@ -64,14 +79,15 @@ MaterialPtr GlowMaterial(const char* name, const Color& color) {
     return material;
 }
 
-ShapeRenderer* AddTrailRenderer(GameObject& object, const MaterialPtr& material) {
+ShapeRenderer* AddTrailRenderer(GameObject& object, const MaterialPtr& material, const Vector3& segmentScale,
+                                const Vector3& jointScale) {
     object.AddComponent<MeshFilter>();
     object.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     auto* renderer = object.AddComponent<ShapeRenderer>();
     ShapePieces::Configure(*renderer, material);
-    renderer->shapeScale = TrailSegmentScale;
-    renderer->jointScale = TrailJointScale;
-    renderer->startJointScale = TrailJointScale;
+    renderer->shapeScale = segmentScale;
+    renderer->jointScale = jointScale;
+    renderer->startJointScale = jointScale;
     return renderer;
 }
 
@@ -116,7 +132,13 @@ ProceduralShapeCreator* AddGenerator(Scene& scene, GameObject& root) {
 ShapeFiller* AddFiller(Scene& scene, GameObject& root, ProceduralShapeCreator& creator) {
     GameObject* fillerObject = scene.CreateObject("Filler", &root);
     fillerObject->AddComponent<MeshFilter>();
-    fillerObject->AddComponent<MeshRenderer>()->SetSharedMaterial(GlowMaterial("Filler", Color::White()));
+    auto fill = std::make_shared<Material>("ShapeFill");
+    fill->name = "Filler";
+    fill->SetColor("MainColor", Color::White());
+    fill->SetFloat("FillOpacity", FillOpacity);
+    fill->SetFloat("RimOpacity", FillRimOpacity);
+    fill->SetFloat("RimWidth", FillRimWidth);
+    fillerObject->AddComponent<MeshRenderer>()->SetSharedMaterial(fill);
     fillerObject->AddComponent<MeshCollider>();
     auto* filler = fillerObject->AddComponent<ShapeFiller>();
     filler->ShapeCreator = &creator;
@@ -157,10 +179,10 @@ void WireExplosion(Scene& scene, GameObject& root) {
     explosion->ChaserAIShapeRenderer = ChildShapeRenderer(root, "ChaserShape");
     explosion->ShapeObject =
         AddExplosionTarget(scene, *object, "ShapeMesh", OutlineBakeWidth, MaterialOf(explosion->ShapeRenderer));
-    explosion->PlayerObject =
-        AddExplosionTarget(scene, *object, "PlayerMesh", TrailBakeWidth, MaterialOf(explosion->PlayerShapeRenderer));
-    explosion->ChaserAIObject =
-        AddExplosionTarget(scene, *object, "ChaserMesh", TrailBakeWidth, MaterialOf(explosion->ChaserAIShapeRenderer));
+    explosion->PlayerObject = AddExplosionTarget(scene, *object, "PlayerMesh", PlayerTrailBakeWidth,
+                                                 MaterialOf(explosion->PlayerShapeRenderer));
+    explosion->ChaserAIObject = AddExplosionTarget(scene, *object, "ChaserMesh", ChaserTrailBakeWidth,
+                                                   MaterialOf(explosion->ChaserAIShapeRenderer));
     explosion->FillerObject = root.FindChild("Filler");
     explosion->ChaserAIHeadEffect = root.FindChild("ChaserAIHeadEffect");
     explosion->ChaserDrawControllerObject = root.FindChild("ChaserShape");
@@ -176,7 +198,8 @@ GameObject* BuildLevelShape(Scene& scene, GameObject* parent) {
     creator->ShapeFiller = AddFiller(scene, *root, *creator);
 
     GameObject* player = scene.CreateObject("PlayerShape", root);
-    ShapeRenderer* playerTrail = AddTrailRenderer(*player, GlowMaterial("PlayerTrail", PlayerTrailColor));
+    ShapeRenderer* playerTrail = AddTrailRenderer(*player, GlowMaterial("PlayerTrail", PlayerTrailColor),
+                                                  PlayerTrailSegmentScale, PlayerTrailJointScale);
     creator->PlayerShapeRenderer = playerTrail;
     levelShape->PlayerShapeContainer = player;
     auto* tracer = player->AddComponent<PlayerDrawController>();
@@ -189,7 +212,8 @@ GameObject* BuildLevelShape(Scene& scene, GameObject* parent) {
     levelShape->PlayerDrawController = tracer;
 
     GameObject* chaser = scene.CreateObject("ChaserShape", root);
-    ShapeRenderer* chaserTrail = AddTrailRenderer(*chaser, GlowMaterial("ChaserTrail", ChaserTrailColor));
+    ShapeRenderer* chaserTrail = AddTrailRenderer(*chaser, GlowMaterial("ChaserTrail", ChaserTrailColor),
+                                                  ChaserTrailSegmentScale, ChaserTrailJointScale);
     chaser->GetComponent<MeshRenderer>()->SetEnabled(false); // switched on when the chaser runs
     auto* chaserAI = chaser->AddComponent<ChaserAIQuadrant>();
     auto* chaserDraw = chaser->AddComponent<ChaserDrawController>();

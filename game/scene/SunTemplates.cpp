@@ -25,9 +25,20 @@ namespace quill::SunTemplates {
 
 namespace {
 
-// Placement. The camera looks along +z from z = −12; shapes trace at z = 0 and moving shapes
-// come in from z = +5. The sun's nearest point stays beyond z = 20, so every shape is in front of
-// it, and each level pushes it a little further back (+z only), never nearer.
+// Placement, chosen so that no shape is ever hidden by the sun or the ground:
+// - The camera looks along +z from z = −12. Standard and boss shapes trace at z = 0; the shapes
+//   of a moving level all use the movement quadrant, centred on the screen (0, 0) right over the
+//   sun's face, and come from z = +5 toward the viewer until they are lost at z = −5.
+// - The sun sits at (0, 0, 28) and each level pushes it 0.25 further back (z only, never
+//   nearer: level L at 28 + 0.25 L), gliding 0.1 a frame. Its radius is 5 (4.5 once the supernova
+//   has shrunk it); its shake swings it ±2 along x only, and the move-in-out effect breathes its
+//   panels 0.6 out. So its nearest resting point is at z ≥ 22.6, far behind z = +5.
+// - Draw order: sky, stars, ground and water first, then the depth is cleared, so the ground never
+//   hides anything however high its hills rise; then everything opaque (sun, outlines, trails) by
+//   depth, so the sun is behind every shape whatever order they come in; then the see-through
+//   fills (tested against depth, writing none); then the sparks, added on.
+// Only panels blown off fly anywhere, toward the camera too: at a rebuild (L × 9 of them) one may
+// cross in front of a shape for a moment.
 const Vector3 SunStartingPosition{0.0f, 0.0f, 28.0f};
 const Vector3 SunMovementMarker{0.0f, 0.0f, 29.0f}; // only z differs: only z moves
 constexpr float SunMovementPerLevel = 0.25f;
@@ -39,11 +50,15 @@ constexpr float SunWorldRadius = 5.0f;
 constexpr int SunRings = 18;
 constexpr int SunSegments = 32;
 
-// Look: a warm disc turning deeper orange across, with a hot rim above 1 that glows.
-const Color CoreColor{1.1f, 0.45f, 0.08f, 1.0f};
-const Color EdgeColor{0.8f, 0.16f, 0.03f, 1.0f};
-const Color RimColor{4.0f, 1.3f, 0.25f, 1.0f};
-constexpr float GradientRotation = 60.0f;
+// Look: a disc from amber at the top to magenta at the bottom, held just above the bloom's knee
+// (half its threshold): at the game's bloom it keeps its hues and only hazes the shapes in front
+// of it a little, while the supernova's flare (its bloom two hundred times as strong) floods the
+// screen from the flying panels. Only the rim, above 1, glows at rest. A lower "FresnelPower"
+// widens the rim over the disc: in the boss rounds' pulse and the glow ramps before a burst.
+const Color CoreColor{0.66f, 0.24f, 0.025f, 1.0f};
+const Color EdgeColor{0.52f, 0.02f, 0.2f, 1.0f};
+const Color RimColor{2.8f, 1.0f, 0.22f, 1.0f};
+constexpr float GradientRotation = 270.0f; // degrees: "SecondaryColor" at the bottom
 
 // Panels fly without gravity, slowing a little, at 4 to 30 world units a second.
 constexpr float PanelMass = 4.0f;

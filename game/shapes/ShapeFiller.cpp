@@ -8,6 +8,8 @@
 #include "game/shapes/ProceduralShapeCreator.h"
 #include "game/shapes/ShapeRenderer.h"
 
+#include <cmath>
+
 namespace quill {
 
 void ShapeFiller::Start() {
@@ -61,8 +63,10 @@ void ShapeFiller::DrawFiller(const std::vector<Vector3>& vertices) {
     // The last point of a closed outline repeats the first and would give a degenerate corner.
     std::vector<Vector3> corners(vertices.begin(), vertices.empty() ? vertices.end() : vertices.end() - 1);
     std::vector<int32_t> triangles = GetTriangles(corners);
+    const auto cornerCount = static_cast<int32_t>(corners.size());
     mesh->Clear();
     mesh->SetVertices(std::move(corners));
+    mesh->SetUVs(PolygonCoordinates(cornerCount));
     mesh->SetTriangles(std::move(triangles));
     mesh->RecalculateNormals();
     RenderBackface();
@@ -70,7 +74,23 @@ void ShapeFiller::DrawFiller(const std::vector<Vector3>& vertices) {
         own->SetMesh(mesh);
     if (MeshCollider* own = FillCollider())
         own->sharedMesh = mesh;
+    if (MeshRenderer* own = OwnRenderer())
+        own->GetMaterial()->SetInt("FillCorners", cornerCount);
     SetColor();
+}
+
+std::vector<Vector2> ShapeFiller::PolygonCoordinates(int32_t corners) {
+    // Corner i of a regular polygon whose edges lie at distance 1 from its middle: the fill's
+    // shader measures its rim there (the corners' own places give no distance to the edge).
+    std::vector<Vector2> coordinates;
+    if (corners < 3)
+        return coordinates;
+    const float step = 2.0f * Math::Pi / static_cast<float>(corners);
+    const float radius = 1.0f / std::cos(0.5f * step);
+    coordinates.reserve(static_cast<size_t>(corners));
+    for (int32_t i = 0; i < corners; ++i)
+        coordinates.emplace_back(radius * std::cos(step * i), radius * std::sin(step * i));
+    return coordinates;
 }
 
 std::vector<int32_t> ShapeFiller::GetTriangles(const std::vector<Vector3>& points) const {
@@ -96,6 +116,14 @@ void ShapeFiller::RenderBackface() {
     twoSidedNormals.resize(count, Vector3(0.0f)); // a mesh without normals gets zero ones
     for (size_t i = 0; i < count; ++i)
         twoSidedNormals.push_back(-twoSidedNormals[i]);
+    // The back copy sits where the front does on the fill's polygon too.
+    std::vector<Vector2> twoSidedUVs(mesh->UVs());
+    if (!twoSidedUVs.empty()) {
+        twoSidedUVs.resize(count, Vector2(0.0f));
+        twoSidedUVs.reserve(2 * count);
+        for (size_t i = 0; i < count; ++i)
+            twoSidedUVs.push_back(twoSidedUVs[i]);
+    }
     std::vector<int32_t> twoSidedTriangles(triangles);
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
         twoSidedTriangles.push_back(triangles[i] + offset);
@@ -104,6 +132,7 @@ void ShapeFiller::RenderBackface() {
     }
     mesh->SetVertices(std::move(twoSidedVertices));
     mesh->SetNormals(std::move(twoSidedNormals));
+    mesh->SetUVs(std::move(twoSidedUVs));
     mesh->SetTriangles(std::move(twoSidedTriangles));
 }
 

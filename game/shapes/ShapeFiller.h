@@ -40,6 +40,9 @@ public:
     std::vector<int32_t> GetTriangles(const std::vector<Vector3>& points) const;
     /// Adds a reversed copy of every triangle so the fill shows from both sides.
     void RenderBackface();
+    /// The texture coordinates of a fill of `corners` corners: corner i's place on a regular
+    /// polygon with an inradius of 1, where the fill's shader finds its rim. None below 3.
+    static std::vector<Vector2> PolygonCoordinates(int32_t corners);
     /// Takes the outline material's "MainColor" and half its "GlowColor".
     void SetColor();
     /// A press began on the filler's collider.

@@ -37,6 +37,8 @@ GlShaderKind GlDrawList::KindOf(const Material& material) {
         return GlShaderKind::Sun;
     if (name == "WormholeTunnel")
         return GlShaderKind::WormholeTunnel;
+    if (name == "ShapeFill")
+        return GlShaderKind::ShapeFill;
     if (name == "Terrain")
         return GlShaderKind::Terrain;
     if (name == "Water")
@@ -62,6 +64,9 @@ void GlDrawList::Build(const Scene& scene) {
     groupIndex.clear();
     pieces.clear();
     particles.clear();
+    for (size_t i = 0; i < sunBatchCount; ++i)
+        sunBatches[i].vertices.clear();
+    sunBatchCount = 0;
     lastColors = {};
 
     // The registry holds every scene's renderers; only this scene's are drawn.
@@ -87,6 +92,8 @@ void GlDrawList::Build(const Scene& scene) {
         groups[i].mesh.reset();
         groups[i].material.reset();
     }
+    for (size_t i = sunBatchCount; i < sunBatches.size(); ++i)
+        sunBatches[i].material.reset();
 }
 
 const GlDrawList::Known& GlDrawList::Classify(Known& entry, const Renderer& renderer) {
@@ -121,7 +128,13 @@ void GlDrawList::AddMeshRenderer(const MeshRenderer& renderer, const MeshFilter&
         return;
     const MaterialPtr& material = renderer.RenderMaterial();
     const Matrix4 model = renderer.GetTransform().LocalToWorldMatrix();
-    if (mesh->Vertices().size() <= BatchedMeshVertexLimit && KindOf(*material) == GlShaderKind::Glow)
+    const GlShaderKind kind = KindOf(*material);
+    if (kind == GlShaderKind::Sun && mesh->Vertices().size() <= BatchedSunVertexLimit) {
+        AddSunPanel(*mesh, material, model);
+        return;
+    }
+    if (mesh->Vertices().size() <= BatchedMeshVertexLimit &&
+        (kind == GlShaderKind::Glow || kind == GlShaderKind::ShapeFill))
         AddPieces(*mesh, *material, model);
     else
         AddInstance(mesh, material, model);
@@ -185,6 +198,43 @@ void GlDrawList::AddPieces(const Mesh& mesh, const Material& material, const Mat
     }
 }
 
+void GlDrawList::AddSunPanel(const Mesh& mesh, const MaterialPtr& material, const Matrix4& model) {
+    // Panels come in runs of one sun: the batch of the last one is usually the one.
+    size_t batch = sunBatchCount;
+    for (size_t i = sunBatchCount; i-- > 0;)
+        if (sunBatches[i].material == material) {
+            batch = i;
+            break;
+        }
+    if (batch == sunBatchCount) {
+        if (sunBatchCount == sunBatches.size())
+            sunBatches.emplace_back();
+        sunBatches[sunBatchCount++].material = material;
+    }
+    std::vector<GlSunVertex>& out = sunBatches[batch].vertices;
+    const std::vector<Vector3>& vertices = mesh.Vertices();
+    const std::vector<Vector3>& normals = mesh.Normals();
+    // As the sun's own vertex stage does: the normal through the model's rotation and scale.
+    const glm::mat3 axes(model);
+    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
+        const std::vector<int32_t>& indices = mesh.Triangles(subMesh);
+        for (size_t k = 0; k + 2 < indices.size(); k += 3) {
+            const int32_t* corners = &indices[k];
+            if (std::any_of(corners, corners + 3, [&](int32_t i) { return i < 0 || size_t(i) >= vertices.size(); }))
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                const auto index = static_cast<size_t>(corners[c]);
+                const Vector3& local = vertices[index];
+                GlSunVertex& vertex = out.emplace_back();
+                Store(Vector3(model * Vector4(local, 1.0f)), vertex.position);
+                Store(axes * (index < normals.size() ? normals[index] : Vector3(0.0f)), vertex.normal);
+                Store(local, vertex.object);
+                Store(axes * local, vertex.outward);
+            }
+        }
+    }
+}
+
 void GlDrawList::AddLine(const LineRenderer& line) {
     if (line.PositionCount() < 2)
         return;
@@ -226,6 +276,12 @@ const GlDrawList::Colors& GlDrawList::ColorsOf(const Material& material) {
         // A material without a colour draws white, so that something set up half-way still shows.
         lastColors.main = material.HasProperty("MainColor") ? material.GetColor("MainColor") : Color::White();
         lastColors.glow = material.GetColor("GlowColor");
+        if (KindOf(material) == GlShaderKind::ShapeFill) {
+            // A shard of a fill tumbles away in a moment: drawn opaque, as dim as the fill was.
+            const float coverage = 0.5f * (material.GetFloat("FillOpacity") + material.GetFloat("RimOpacity"));
+            lastColors.main = lastColors.main * coverage;
+            lastColors.glow = lastColors.glow * coverage;
+        }
     }
     return lastColors;
 }

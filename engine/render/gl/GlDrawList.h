@@ -2,8 +2,8 @@
 // that the renderer's own CPU cost can be told from the driver's. Renderers that share a mesh
 // and a shader become one instanced group (the glow shader takes its colours per instance, so
 // every joint of every outline is one draw); meshes of a few vertices (the flying pieces of an
-// explosion) and line strips are flattened into one vertex batch, drawn from both sides; every
-// particle goes into one sprite batch.
+// explosion) and line strips are flattened into one vertex batch, drawn from both sides; the
+// panels of a sun into one batch per sun material; every particle goes into one sprite batch.
 #pragma once
 
 #include "engine/geometry/Mesh.h"
@@ -28,10 +28,12 @@ class Renderer;
 class Scene;
 
 // The background kinds come last, in the order they are drawn (see GlRenderSystem).
-enum class GlShaderKind { Glow, Sun, WormholeTunnel, Skybox, StarGrid, Terrain, Water };
+enum class GlShaderKind { Glow, Sun, WormholeTunnel, ShapeFill, Skybox, StarGrid, Terrain, Water };
 
 /// True for the shaders of the world's background, drawn before everything else.
 constexpr bool IsBackground(GlShaderKind kind) { return kind >= GlShaderKind::Skybox; }
+/// True for the see-through shaders, drawn after everything opaque.
+constexpr bool IsTranslucent(GlShaderKind kind) { return kind == GlShaderKind::ShapeFill; }
 
 struct GlInstance {
     float model[16];
@@ -44,6 +46,19 @@ struct GlPieceVertex {
     float normal[3];
     float mainColor[4];
     float glowColor[4];
+};
+
+struct GlSunVertex {
+    float position[3];
+    float normal[3];
+    float object[3];
+    float outward[3];
+};
+
+/// The panels of one sun material, as triangles (both of a panel's faces: the draw culls one).
+struct GlSunBatch {
+    MaterialPtr material;
+    std::vector<GlSunVertex> vertices;
 };
 
 struct GlParticle {
@@ -64,8 +79,12 @@ struct GlDrawGroup {
 class GlDrawList {
 public:
     /// Meshes with at most this many vertices (single triangles: the pieces of an explosion) are
-    /// flattened into the piece batch.
+    /// flattened into the piece batch; a translucent fill's pieces too, opaque at the brightness
+    /// of the fill's middle coverage.
     static constexpr size_t BatchedMeshVertexLimit = 3;
+    /// Sun meshes with at most this many vertices (the sun's two-faced panels) are flattened
+    /// into their material's sun batch: a sun of a thousand panels is one draw, not a thousand.
+    static constexpr size_t BatchedSunVertexLimit = 6;
 
     /// Gathers the frame of `scene`'s enabled renderers (others are skipped).
     void Build(const Scene& scene);
@@ -76,6 +95,9 @@ public:
     size_t InstanceCount() const;
     const std::vector<GlPieceVertex>& PieceVertices() const { return pieces; }
     const std::vector<GlParticle>& Particles() const { return particles; }
+    /// This frame's sun batches: the first SunBatchCount() of SunBatches().
+    const std::vector<GlSunBatch>& SunBatches() const { return sunBatches; }
+    size_t SunBatchCount() const { return sunBatchCount; }
 
     /// The shader kind that draws a material's shader name; unknown names draw as glow.
     static GlShaderKind KindOf(const Material& material);
@@ -111,6 +133,7 @@ private:
     void AddMeshRenderer(const MeshRenderer& renderer, const MeshFilter& filter);
     void AddInstance(const std::shared_ptr<const Mesh>& mesh, const MaterialPtr& material, const Matrix4& model);
     void AddPieces(const Mesh& mesh, const Material& material, const Matrix4& model);
+    void AddSunPanel(const Mesh& mesh, const MaterialPtr& material, const Matrix4& model);
     void AddLine(const LineRenderer& line);
     void AddParticles(const ParticleSystemRenderer& renderer);
     const Colors& ColorsOf(const Material& material);
@@ -121,6 +144,8 @@ private:
     std::unordered_map<Key, size_t, KeyHash> groupIndex;
     std::vector<GlPieceVertex> pieces;
     std::vector<GlParticle> particles;
+    std::vector<GlSunBatch> sunBatches;
+    size_t sunBatchCount = 0;
     Colors lastColors;
     std::vector<std::array<int32_t, 3>> drawnCorners; // of the mesh being flattened
     std::shared_ptr<Mesh> lineScratch = std::make_shared<Mesh>();

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/gl/GlFillShaders.h"
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/render/gl/GlTerrainShaders.h"
 #include "engine/render/gl/GlWindow.h"
@@ -129,11 +130,11 @@ GlRenderSystem::GlRenderSystem(GlWindow& window, int samples) : window(window) {
 }
 
 GlRenderSystem::~GlRenderSystem() {
-    const GLuint buffers[] = {instanceBuffer, pieceBuffer, particleCorners, particleBuffer};
+    const GLuint buffers[] = {instanceBuffer, pieceBuffer, sunBatchBuffer, particleCorners, particleBuffer};
     for (GLuint buffer : buffers)
         if (buffer)
             glDeleteBuffers(1, &buffer);
-    const GLuint arrays[] = {pieceArray, particleArray};
+    const GLuint arrays[] = {pieceArray, sunBatchArray, particleArray};
     for (GLuint array : arrays)
         if (array)
             glDeleteVertexArrays(1, &array);
@@ -152,10 +153,15 @@ bool GlRenderSystem::BuildPrograms(int samples) {
     const Stage stages[] = {
         {&glow, "UnlitGlow", MeshVertexSource(GlowVertex), GlowFragment},
         {&sun, "Sun", MeshVertexSource(SunVertex), SunFragment},
+        {&sunBatch, "SunBatch", SunBatchVertexSource(), SunFragment},
         {&tunnel, "WormholeTunnel",
          MeshVertexSource("layout(location = " + std::to_string(UvSlot) + ") in vec2 aUv;\n" +
                           std::string(GlWormholeShaders::TunnelVertex)),
          GlWormholeShaders::TunnelFragment},
+        {&fill, "ShapeFill",
+         MeshVertexSource("layout(location = " + std::to_string(UvSlot) + ") in vec2 aUv;\n" +
+                          std::string(GlFillShaders::FillVertex)),
+         GlFillShaders::FillFragment},
         {&particle, "Particles", ParticleVertexSource(ParticleVertex), ParticleFragment},
         {&skybox, "Skybox", Background::BackgroundVertexSource(Background::SkyVertexBody), Background::SkyFragment},
         {&starGrid, "StarGrid", Background::BackgroundVertexSource(Background::StarGridVertexBody), starGridFragment},
@@ -207,6 +213,25 @@ void GlRenderSystem::CreateBuffers() {
     for (const auto& slot : pieceSlots) {
         glEnableVertexAttribArray(static_cast<GLuint>(slot.slot));
         glVertexAttribPointer(static_cast<GLuint>(slot.slot), slot.size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(slot.offset));
+    }
+
+    // Sun panels: world-space vertices with what the sun's shading needs of their panel.
+    glGenVertexArrays(1, &sunBatchArray);
+    glGenBuffers(1, &sunBatchBuffer);
+    glBindVertexArray(sunBatchArray);
+    glBindBuffer(GL_ARRAY_BUFFER, sunBatchBuffer);
+    const auto sunStride = static_cast<GLsizei>(sizeof(GlSunVertex));
+    const struct {
+        int slot;
+        size_t offset;
+    } sunSlots[] = {{PositionSlot, offsetof(GlSunVertex, position)},
+                    {NormalSlot, offsetof(GlSunVertex, normal)},
+                    {SunObjectSlot, offsetof(GlSunVertex, object)},
+                    {SunOutwardSlot, offsetof(GlSunVertex, outward)}};
+    for (const auto& slot : sunSlots) {
+        glEnableVertexAttribArray(static_cast<GLuint>(slot.slot));
+        glVertexAttribPointer(static_cast<GLuint>(slot.slot), 3, GL_FLOAT, GL_FALSE, sunStride,
                               reinterpret_cast<void*>(slot.offset));
     }
 
@@ -315,7 +340,9 @@ bool GlRenderSystem::Submit(const Camera* camera) {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         DrawGroups(view);
+        DrawSunBatches(view);
         DrawPieces(view);
+        DrawTranslucent(view);
         DrawParticles(view);
     }
     stats.drawCalls += post->Finish(CurrentBloom());
@@ -353,7 +380,7 @@ void GlRenderSystem::DrawGroups(const FrameView& view) {
     size_t firstInstance = 0;
     for (size_t i = 0; i < drawList.GroupCount(); ++i) {
         const GlDrawGroup& group = drawList.Groups()[i];
-        if (!IsBackground(group.kind))
+        if (!IsBackground(group.kind) && !IsTranslucent(group.kind))
             if (const GlMesh* mesh = meshes.Get(group.mesh, frame))
                 DrawGroup(group, *mesh, firstInstance);
         firstInstance += group.instances.size();
@@ -416,10 +443,10 @@ void GlRenderSystem::DrawBackground(const FrameView& view) {
 void GlRenderSystem::DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, size_t firstInstance) {
     if (group.kind == GlShaderKind::Sun && group.material) {
         sun.Use();
-        SetSunUniforms(*group.material);
-        // Dimming back faces needs them drawn.
-        if (group.material->GetInt("DimBackFace") != 0)
-            glDisable(GL_CULL_FACE);
+        // Back faces stay culled: a panel carries its own inward-facing copy, which shows the
+        // shell's inside through a gap (dimmed or not by the shader), so one of the two
+        // coincident triangles is drawn, never both.
+        SetSunUniforms(sun, *group.material);
     } else if (group.kind == GlShaderKind::WormholeTunnel && group.material) {
         tunnel.Use();
         SetTunnelUniforms(*group.material);
@@ -437,15 +464,35 @@ void GlRenderSystem::DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, siz
     ++stats.drawCalls;
 }
 
-void GlRenderSystem::SetSunUniforms(const Material& material) {
-    SetColor(sun, "uMainColor", material.GetColor("MainColor"));
-    SetColor(sun, "uSecondaryColor",
+void GlRenderSystem::SetSunUniforms(GlProgram& program, const Material& material) {
+    SetColor(program, "uMainColor", material.GetColor("MainColor"));
+    SetColor(program, "uSecondaryColor",
              material.HasProperty("SecondaryColor") ? material.GetColor("SecondaryColor")
                                                     : material.GetColor("MainColor"));
-    SetColor(sun, "uGlowColor", material.GetColor("GlowColor"));
-    glUniform1f(sun.Uniform("uFresnelPower"), material.GetFloat("FresnelPower"));
-    glUniform1f(sun.Uniform("uRotation"), material.GetFloat("Rotation"));
-    glUniform1i(sun.Uniform("uDimBackFace"), material.GetInt("DimBackFace"));
+    SetColor(program, "uGlowColor", material.GetColor("GlowColor"));
+    glUniform1f(program.Uniform("uFresnelPower"), material.GetFloat("FresnelPower"));
+    glUniform1f(program.Uniform("uRotation"), material.GetFloat("Rotation"));
+    glUniform1i(program.Uniform("uDimBackFace"), material.GetInt("DimBackFace"));
+}
+
+void GlRenderSystem::DrawSunBatches(const FrameView& view) {
+    if (drawList.SunBatchCount() == 0)
+        return;
+    sunBatch.Use();
+    SetViewUniforms(sunBatch, view.viewProjection, view.position);
+    glBindVertexArray(sunBatchArray);
+    // Back faces culled, as for the whole sphere: of a panel's two coincident faces one shows.
+    for (size_t i = 0; i < drawList.SunBatchCount(); ++i) {
+        const GlSunBatch& batch = drawList.SunBatches()[i];
+        if (batch.vertices.empty() || !batch.material)
+            continue;
+        SetSunUniforms(sunBatch, *batch.material);
+        Stream(sunBatchBuffer, batch.vertices.data(), batch.vertices.size() * sizeof(GlSunVertex));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+        ++stats.drawCalls;
+        stats.sunTriangles += static_cast<int>(batch.vertices.size() / 3);
+    }
+    glBindVertexArray(0);
 }
 
 void GlRenderSystem::SetTunnelUniforms(const Material& material) {
@@ -457,6 +504,49 @@ void GlRenderSystem::SetTunnelUniforms(const Material& material) {
         material.HasProperty("TunnelTiling") ? material.GetVector("TunnelTiling") : Vector4(1.0f, 1.0f, 0.0f, 0.0f);
     glUniform4f(tunnel.Uniform("uTiling"), tiling.x, tiling.y, tiling.z, tiling.w);
     glUniform1i(tunnel.Uniform("uPattern"), material.GetInt("TunnelPattern"));
+}
+
+void GlRenderSystem::SetFillUniforms(const Material& material) {
+    SetColor(fill, "uMainColor", material.GetColor("MainColor"));
+    SetColor(fill, "uGlowColor", material.GetColor("GlowColor"));
+    glUniform1f(fill.Uniform("uFillOpacity"), material.GetFloat("FillOpacity"));
+    glUniform1f(fill.Uniform("uRimOpacity"), material.GetFloat("RimOpacity"));
+    glUniform1f(fill.Uniform("uRimWidth"), material.GetFloat("RimWidth"));
+    glUniform1f(fill.Uniform("uCorners"), static_cast<float>(material.GetInt("FillCorners")));
+}
+
+void GlRenderSystem::DrawTranslucent(const FrameView& view) {
+    // After everything opaque, tested against its depth but not writing any: what lies behind a
+    // fill shows through it, and fills over one another all show.
+    bool started = false;
+    size_t firstInstance = 0;
+    for (size_t i = 0; i < drawList.GroupCount(); ++i) {
+        const GlDrawGroup& group = drawList.Groups()[i];
+        const GlMesh* mesh = IsTranslucent(group.kind) && group.material ? meshes.Get(group.mesh, frame) : nullptr;
+        if (mesh) {
+            if (!started) {
+                fill.Use();
+                SetViewUniforms(fill, view.viewProjection, view.position);
+                glDepthMask(GL_FALSE);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                started = true;
+            }
+            SetFillUniforms(*group.material);
+            glBindVertexArray(mesh->vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            PointInstanceSlots(firstInstance, 1);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(group.instances.size()));
+            ++stats.drawCalls;
+        }
+        firstInstance += group.instances.size();
+    }
+    if (!started)
+        return;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void GlRenderSystem::DrawPieces(const FrameView& view) {

@@ -34,6 +34,8 @@ public:
         /// Triangles in the piece batch (a two-sided piece counts once).
         int pieceTriangles = 0;
         int particles = 0;
+        /// Triangles of the sun batches (both faces of a panel count).
+        int sunTriangles = 0;
         /// Quads of the interface.
         int interfaceQuads = 0;
         /// Gathering and batching the renderers (the renderer's own work).
@@ -85,9 +87,12 @@ private:
     void DrawGroups(const FrameView& view);
     void DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, size_t firstInstance);
     void DrawPieces(const FrameView& view);
+    void DrawSunBatches(const FrameView& view);
+    void DrawTranslucent(const FrameView& view);
     void DrawParticles(const FrameView& view);
-    void SetSunUniforms(const Material& material);
+    void SetSunUniforms(GlProgram& program, const Material& material);
     void SetTunnelUniforms(const Material& material);
+    void SetFillUniforms(const Material& material);
     GlProgram* BackgroundProgram(GlShaderKind kind);
     void DrawBackground(const FrameView& view);
 
@@ -95,7 +100,9 @@ private:
     bool ready = false;
     GlProgram glow;
     GlProgram sun;
+    GlProgram sunBatch;
     GlProgram tunnel;
+    GlProgram fill;
     GlProgram particle;
     GlProgram skybox;
     GlProgram starGrid;
@@ -110,6 +117,8 @@ private:
     uint32_t instanceBuffer = 0;
     uint32_t pieceArray = 0;
     uint32_t pieceBuffer = 0;
+    uint32_t sunBatchArray = 0;
+    uint32_t sunBatchBuffer = 0;
     uint32_t particleArray = 0;
     uint32_t particleCorners = 0;
     uint32_t particleBuffer = 0;

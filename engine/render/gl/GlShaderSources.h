@@ -111,20 +111,25 @@ void main() {
 }
 )";
 
-// "Sun": a sphere with a colour gradient turned by "Rotation" (degrees) between "MainColor" and
+// "Sun": a sphere with a colour gradient turned by "Rotation" (degrees) from "MainColor" to
 // "SecondaryColor", and a rim of "GlowColor" whose width follows "FresnelPower" (5 at rest: a thin
-// rim; 0: the whole disc glows). "DimBackFace" (int) darkens faces seen from behind.
+// rim; 0: the whole disc glows). "DimBackFace" (int) darkens the inside of the shell, seen through
+// the gaps its blown-off panels leave. The body's colours are meant to stay below the bloom's
+// threshold, so that only the rim glows and the gradient keeps its hues.
 // MeshVertexSource puts the inputs in front of the vertex stage.
 inline constexpr std::string_view SunVertex = R"(
 out vec3 vNormal;
 out vec3 vToCamera;
 out vec3 vObject;
+out vec3 vOutward;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vNormal = mat3(model) * aNormal;
     vToCamera = uCameraPosition - world.xyz;
     vObject = aPosition;
+    // From the object's origin (the sun's centre, for the sphere and for each of its panels).
+    vOutward = mat3(model) * aPosition;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -133,6 +138,7 @@ inline constexpr std::string_view SunFragment = R"(
 in vec3 vNormal;
 in vec3 vToCamera;
 in vec3 vObject;
+in vec3 vOutward;
 uniform vec4 uMainColor;
 uniform vec4 uSecondaryColor;
 uniform vec4 uGlowColor;
@@ -141,18 +147,54 @@ uniform float uRotation;
 uniform int uDimBackFace;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float facing = clamp(abs(dot(normalize(vNormal), normalize(vToCamera))), 0.0, 1.0);
-    float rim = pow(1.0 - facing, max(uFresnelPower, 0.0));
+    vec3 toCamera = normalize(vToCamera);
+    float facing = clamp(abs(dot(normalize(vNormal), toCamera)), 0.0, 1.0);
+    // pow(0, 0) is undefined: keep the base above zero, so a power of 0 lights the whole disc.
+    float rim = pow(max(1.0 - facing, 1e-4), max(uFresnelPower, 0.0));
     float angle = radians(uRotation);
-    float along = clamp(dot(normalize(vObject).xy, vec2(cos(angle), sin(angle))) * 0.5 + 0.5, 0.0, 1.0);
-    // A little darker toward the limb, so the sphere reads round.
-    vec3 colour = mix(uMainColor.rgb, uSecondaryColor.rgb, along) * mix(0.7, 1.1, facing);
-    colour += uGlowColor.rgb * uGlowColor.a * rim;
-    if (uDimBackFace != 0 && !gl_FrontFacing)
+    float along = dot(normalize(vObject).xy, vec2(cos(angle), sin(angle))) * 0.5 + 0.5;
+    // A little darker toward the limb, so the sphere reads round under its rim.
+    vec3 body = mix(uMainColor.rgb, uSecondaryColor.rgb, smoothstep(0.0, 1.0, along)) * mix(0.75, 1.0, facing);
+    vec3 colour = body + uGlowColor.rgb * uGlowColor.a * rim;
+    // The outward direction turned away from the viewer: the inside of the shell.
+    if (uDimBackFace != 0 && dot(vOutward, vToCamera) < 0.0)
         colour *= 0.25;
     fragColor = vec4(colour, 1.0);
 }
 )";
+
+// The sun's panels, batched: every resting or flying panel of one sun in one draw. Per vertex its
+// world position and normal, and what the sun's vertex stage works out from a panel's model: the
+// corner in the sun's mesh space (for the gradient) and its offset from the panel's origin in
+// world space (for the inside of the shell). SunFragment draws them as it draws the sphere.
+inline constexpr int SunObjectSlot = ModelSlot;
+inline constexpr int SunOutwardSlot = ModelSlot + 1;
+
+inline constexpr VertexAttribute SunBatchAttributes[] = {
+    {PositionSlot, 3, "aPosition"},
+    {NormalSlot, 3, "aNormal"},
+    {SunObjectSlot, 3, "aObject"},
+    {SunOutwardSlot, 3, "aOutward"},
+};
+static_assert(SlotsAreDistinct(SunBatchAttributes));
+
+inline constexpr std::string_view SunBatchVertexBody = R"(
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vNormal;
+out vec3 vToCamera;
+out vec3 vObject;
+out vec3 vOutward;
+void main() {
+    vNormal = aNormal;
+    vToCamera = uCameraPosition - aPosition;
+    vObject = aObject;
+    vOutward = aOutward;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline std::string SunBatchVertexSource() { return Declarations(SunBatchAttributes) + std::string(SunBatchVertexBody); }
 
 // Particles -----------------------------------------------------------------------------------
 // A camera-facing square per particle, added onto the image: a soft round spot

@@ -115,5 +115,42 @@ TEST_F(ClipRecorderTest, StillPiecesAreKeptOnceAndOffScreenOnesLeftOut) {
     EXPECT_EQ(recorder.Recording().strokes.size(), 4u);
 }
 
+TEST_F(ClipRecorderTest, AWholeCutIntoPiecesIsOneDotTillAPieceLeavesIt) {
+    // A ball of radius 1 whose own renderer is off, drawn by eight triangle pieces on its faces.
+    GameObject* ball = fixture.CreateObject("Ball");
+    ball->GetTransform().SetPosition({0, 0, 5});
+    auto sphere = std::make_shared<Mesh>();
+    sphere->SetVertices({{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}});
+    ball->AddComponent<MeshFilter>()->SetMesh(sphere);
+    auto* whole = ball->AddComponent<MeshRenderer>();
+    whole->SetSharedMaterial(Glow(Color(0.5f, 0.2f, 0.0f), Color(3.0f, 1.0f, 0.0f)));
+    std::vector<GameObject*> pieces;
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f})
+            for (float z : {-1.0f, 1.0f}) {
+                GameObject* piece = fixture.CreateObject("Piece", ball);
+                auto triangle = std::make_shared<Mesh>();
+                triangle->SetVertices({{x, 0, 0}, {0, y, 0}, {0, 0, z}, {x, 0, 0}, {0, y, 0}, {0, 0, z}});
+                piece->AddComponent<MeshFilter>()->SetMesh(triangle);
+                piece->AddComponent<MeshRenderer>()->SetSharedMaterial(whole->RenderMaterial());
+                pieces.push_back(piece);
+            }
+    whole->SetEnabled(false);
+
+    ASSERT_EQ(recorder.Capture(fixture.GetScene(), *camera), 1u) << "the ball once, as a dot";
+    const ClipRecording& clip = recorder.Recording();
+    EXPECT_EQ(clip.outlines[clip.strokes[0].outline].pointCount, 1u);
+    const float unitsPerWorld = 960.0f / std::tan(glm::radians(30.0f)) / 15.0f; // at depth 15
+    EXPECT_NEAR(ClipRecording::WidthInUnits(clip.styles[clip.strokes[0].style]), 2.0f * unitsPerWorld,
+                0.1f * unitsPerWorld);
+
+    // One piece blown well off: the ball stays one dot, the piece is recorded on its own.
+    pieces[0]->GetTransform().SetPosition({4, 3, 5});
+    EXPECT_EQ(recorder.Capture(fixture.GetScene(), *camera), 2u);
+    // A piece of another material, or under a parent that still draws itself, is its own.
+    whole->SetEnabled(true);
+    EXPECT_EQ(recorder.Capture(fixture.GetScene(), *camera), 1u + pieces.size());
+}
+
 } // namespace
 } // namespace quill

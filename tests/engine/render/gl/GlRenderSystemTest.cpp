@@ -234,6 +234,39 @@ TEST_F(GlRenderSystemTest, ParticlesAddLightWhereTheyAreAndFadeWithAge) {
     EXPECT_LT(AtWorld(Frame(), {-1.0f, 1.0f, 0.0f}).r, centre.r - 10.0f) << "old particles are dimmer";
 }
 
+TEST_F(GlRenderSystemTest, AFillLetsWhatLiesBehindItShowAndBrightensTowardItsEdge) {
+    // A square fill in front of a square of blue, its corners on the unit-inradius square of the
+    // fill's own polygon coordinates: coverage 0.2 in the middle, 0.6 on the edge.
+    const Color behind{0.0f, 0.0f, 0.4f, 1.0f};
+    const Color tint{1.5f, 0.5f, 0.0f, 1.0f};
+    AddSquare({0.0f, 0.0f, 1.0f}, 3.0f, Glow(behind));
+    auto fill = std::make_shared<Material>("ShapeFill");
+    fill->SetColor("MainColor", tint);
+    fill->SetFloat("FillOpacity", 0.2f);
+    fill->SetFloat("RimOpacity", 0.6f);
+    fill->SetFloat("RimWidth", 0.3f);
+    fill->SetInt("FillCorners", 4);
+    MeshRenderer* square = AddSquare({0.0f, 0.0f, 0.0f}, 2.0f, fill);
+    auto mesh = std::make_shared<Mesh>(*square->GetGameObject().GetComponent<MeshFilter>()->GetSharedMesh());
+    // Corner k of the fill's polygon lies at 90° k from its middle, √2 out (its edges 1 away);
+    // the square's corners, (−1, −1), (−1, 1), (1, 1), (1, −1), take them in turn.
+    const float r = std::sqrt(2.0f);
+    mesh->SetUVs({{r, 0.0f}, {0.0f, r}, {-r, 0.0f}, {0.0f, -r}});
+    square->GetGameObject().GetComponent<MeshFilter>()->SetMesh(mesh);
+    renderer->defaultBloom.enabled = false;
+    std::vector<uint8_t> image = Frame();
+
+    const Color middle = AtWorld(image, {0.0f, 0.0f, 0.0f});
+    ExpectDisplays(middle, tint * 0.2f + behind * 0.8f, "the middle");
+    // By the edge the fill covers more: more of its colour, less of the blue behind it.
+    const Color edge = AtWorld(image, {0.95f, 0.0f, 0.0f});
+    EXPECT_GT(edge.r, middle.r + 20.0f);
+    EXPECT_LT(edge.b, middle.b - 10.0f);
+    EXPECT_GT(edge.b, GlRenderSystem::DisplayColor(behind * 0.35f).b) << "the blue still shows";
+    ExpectDisplays(AtWorld(image, {1.3f, 0.0f, 0.0f}), behind, "beside the fill");
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3); // the square behind, the fill, the tone mapping
+}
+
 TEST(GlShakeTest, TheViewShakesWithinTheNoiseAmplitudeAndRestsAtZero) {
     CameraNoise noise;
     const Vector4 origin(0, 0, 0, 1);
