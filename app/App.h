@@ -17,6 +17,8 @@ struct AppOptions {
     std::string settingsUrl;
     /// Rewarded videos unavailable instead of the house clip.
     bool noVideos = false;
+    /// Game services unavailable (sign-in fails) instead of the local database.
+    bool noGameServices = false;
     /// Empty: the platform default data folder.
     std::string dataDir;
     /// Start a new game at this level once the game is ready (as the menus' new game does).

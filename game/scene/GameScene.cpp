@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/services/GameServices.h"
 #include "engine/services/RewardedVideoService.h"
 #include "engine/ui/UiSystem.h"
 #include "game/config/LocalizationController.h"
@@ -166,8 +167,10 @@ GameObject* Build(Scene& scene) {
     scene.RegisterTemplate(GameManagerTemplate());
     scene.RegisterTemplate(LevelTemplates::LevelTemplate());
     scene.RegisterTemplate(LevelTemplates::LevelShapeTemplate());
-    // Before the input: a video's callbacks arrive with the other outside services' completions.
+    // Before the input: a video's callbacks and the game services' answers arrive with the other
+    // outside services' completions.
     scene.AddSystem<RewardedVideoSystem>();
+    scene.AddSystem<GameServicesSystem>();
     // The pointer: latched once per frame from the source the app, a test or the bot sets.
     scene.AddSystem<InputSystem>();
     scene.AddSystem<PointerEventSystem>(&Camera::MainPointerRay);

@@ -1,0 +1,77 @@
+// LocalGameServices: the game services of this machine, kept in a SQLite database in the player's
+// data folder (GameServicesStore). Sign-in succeeds as the local profile, named after the system
+// account until the player renames it; one leaderboard per identifier keeps every player's best;
+// achievements keep their progress and unlock date. The platform's screens are the game's own
+// (GameServicesScreens). All SQLite work runs on the service's worker thread: a call costs the
+// game thread a job hand-over, and its answer comes from Advance in a later frame.
+#pragma once
+
+#include "engine/services/GameServices.h"
+#include "engine/services/GameServicesStore.h"
+#include "engine/services/JobThread.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace quill {
+
+struct LocalGameServicesOptions {
+    /// The player's data folder; the database is GameServicesStore::FileName in it.
+    std::filesystem::path folder;
+    /// See GameServicesStore::Options::busyTimeout.
+    std::chrono::milliseconds busyTimeout{2000};
+    /// The profile's name when it is first made; empty: the system account's.
+    std::string defaultUserName;
+};
+
+class LocalGameServices final : public GameServices {
+public:
+    /// Message of a sign-in before Activate.
+    static constexpr const char* NotActivatedMessage = "game services are not set up";
+    /// Message of a sign-in when the database cannot be used.
+    static constexpr const char* NoDatabaseMessage = "the game services' database cannot be used";
+
+    explicit LocalGameServices(LocalGameServicesOptions options);
+    /// Finishes the storage work asked for (answers not yet delivered are dropped).
+    ~LocalGameServices() override;
+
+    void Activate(const GameServicesConfig& config) override;
+    void SignIn(SignInCallback done) override;
+    bool IsSignedIn() const override { return signedIn; }
+    std::string LocalUserName() const override { return userName; }
+    void LoadScores(std::shared_ptr<Leaderboard> board, DoneCallback done) override;
+    void ReportScore(int64_t value, const std::string& leaderboardId, DoneCallback done) override;
+    void ReportProgress(const std::string& achievementId, double percent, DoneCallback done) override;
+    void ShowLeaderboardScreen(const std::string& leaderboardId) override;
+    void ShowAchievementsScreen() override;
+    void Advance() override { DeliverAnswers(); }
+
+    /// Renames the local profile (GameServicesStore::SanitiseName); done(false) when nothing of
+    /// `name` is usable or the write failed. The signed-in name follows with the answer.
+    void SetUserName(const std::string& name, DoneCallback done);
+    /// Developer aid: the best of another, made-up player `name` on `leaderboardId`.
+    void ReportRivalScore(const std::string& name, int64_t value, const std::string& leaderboardId, DoneCallback done);
+    /// Blocks until the storage work asked for before the call is done and its answers are
+    /// queued (tests, tools, benchmarks). Main thread.
+    void WaitForStorage() { worker.WaitUntilIdle(); }
+    const std::filesystem::path& DatabasePath() const { return file; }
+
+private:
+    using Job = std::function<std::function<void()>(GameServicesStore&)>;
+
+    /// Runs `job` on the worker with the time of this call as the store's clock; the function it
+    /// returns is queued as the answer.
+    void Post(Job job);
+    void Answer(DoneCallback done, bool success);
+
+    std::filesystem::path file;
+    bool activated = false;
+    bool signedIn = false;
+    std::string userName;
+    int64_t jobTime = 0;                      // worker only: the time the running job was asked for
+    std::unique_ptr<GameServicesStore> store; // worker only
+    JobThread worker;                         // last: stopped before the store goes
+};
+
+} // namespace quill
