@@ -25,6 +25,7 @@
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/scene/ServicesScreensAssembly.h"
 #include "game/scene/SunTemplates.h"
 #include "game/scene/WorldTemplates.h"
 #include "game/screens/LevelClearedUpsellController.h"
@@ -156,6 +157,7 @@ GameObject* Build(Scene& scene) {
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
                             scene.CreateObject("AdvertisingController", root)->AddComponent<AdvertisingController>();
                             ScreenTemplates::Build(scene, root);
+                            ServicesScreensAssembly::Build(scene, root);
                             return root;
                         }};
     // Without a mixer nothing sounds; the program adds one with its device first.
