@@ -1,7 +1,7 @@
 // Named scenarios for the local game services: what a level load's leaderboard traffic (a score
-// load and a report) costs the game thread, the hand-over of the calls and the delivery of their
-// answers from Advance, and what the worker does for one report and one load on the machine's disk
-// (a WAL database with synchronous FULL, a board of 1,000 players).
+// load and a report) costs the game thread (the calls, their hand-over to the worker and the
+// delivery of their answers, both from Advance), and what the worker does for one report and one
+// load on the machine's disk (a WAL database with synchronous FULL, a board of 1,000 players).
 #include "engine/core/Log.h"
 #include "engine/services/GameServicesStore.h"
 #include "engine/services/LocalGameServices.h"
@@ -42,13 +42,13 @@ public:
 class Samples {
 public:
     void Add(double micros) { samples.push_back(micros); }
-    void Report(benchmark::State& state) {
+    void Report(benchmark::State& state, const std::string& prefix = {}) {
         if (samples.empty())
             return;
         std::sort(samples.begin(), samples.end());
-        state.counters["median_us"] = samples[samples.size() / 2];
-        state.counters["p99_us"] = samples[samples.size() * 99 / 100];
-        state.counters["max_us"] = samples.back();
+        state.counters[prefix + "median_us"] = samples[samples.size() / 2];
+        state.counters[prefix + "p99_us"] = samples[samples.size() * 99 / 100];
+        state.counters[prefix + "max_us"] = samples.back();
     }
 
 private:
@@ -73,20 +73,21 @@ void AddRivals(GameServicesStore& store) {
         store.ReportRivalScore("Rival " + std::to_string(i), "normal", i % 40);
 }
 
-// A level load as LeaderboardController makes it: load the board's scores, report the level; the
-// game thread pays for the two calls and, in a later frame, for Advance delivering both answers
-// (the board's 25 rows and the player's entry filled in). The worker's share is waited out untimed.
+// A level load as LeaderboardController makes it: load the board's scores, report the level. The
+// game thread pays for the two calls, for the next frame's Advance handing them to the worker, and
+// for the Advance that delivers both answers (the board's 25 rows and the player's entry filled
+// in); the worker's share in between is waited out untimed.
 void BM_LevelLoadReportOnTheGameThread(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     BenchFolder folder;
     LocalGameServicesOptions options;
     options.folder = folder.path;
     options.defaultUserName = "Bench";
-    LocalGameServices services(options);
     {
         GameServicesStore seed(StoreIn(folder.path));
         AddRivals(seed);
     }
+    LocalGameServices services(options);
     services.Activate({});
     services.SignIn({});
     services.WaitForStorage();
@@ -95,7 +96,7 @@ void BM_LevelLoadReportOnTheGameThread(benchmark::State& state) {
         state.SkipWithError("no database");
         return;
     }
-    Samples calls, deliveries;
+    Samples calls, handOvers, deliveries;
     int64_t level = 1;
     int answered = 0;
     for (auto _ : state) {
@@ -104,22 +105,21 @@ void BM_LevelLoadReportOnTheGameThread(benchmark::State& state) {
         services.LoadScores(board, [&](bool) { ++answered; });
         services.ReportScore(level++, "normal", [&](bool) { ++answered; });
         const double called = MicrosSince(start);
+        start = std::chrono::steady_clock::now();
+        services.Advance();
+        const double handedOver = MicrosSince(start);
         services.WaitForStorage();
         start = std::chrono::steady_clock::now();
         services.Advance();
         const double delivered = MicrosSince(start);
         calls.Add(called);
+        handOvers.Add(handedOver);
         deliveries.Add(delivered);
-        state.SetIterationTime((called + delivered) * 1e-6);
+        state.SetIterationTime((called + handedOver + delivered) * 1e-6);
     }
-    calls.Report(state);
-    for (const char* name : {"median_us", "p99_us", "max_us"})
-        state.counters[std::string("calls_") + name] = state.counters[name];
-    deliveries.Report(state);
-    for (const char* name : {"median_us", "p99_us", "max_us"})
-        state.counters[std::string("advance_") + name] = state.counters[name];
-    for (const char* name : {"median_us", "p99_us", "max_us"})
-        state.counters.erase(name);
+    calls.Report(state, "calls_");
+    handOvers.Report(state, "handover_");
+    deliveries.Report(state, "delivery_");
     state.counters["answered"] = answered;
 }
 BENCHMARK(BM_LevelLoadReportOnTheGameThread)->UseManualTime()->Unit(benchmark::kMicrosecond);

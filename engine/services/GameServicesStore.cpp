@@ -151,7 +151,7 @@ struct GameServicesStore::Database {
     sqlite3* handle = nullptr;
     Statement beginRead, beginWrite, commit, rollback;
     Statement localPlayer, insertLocalPlayer, renameLocalPlayer, insertRival, rivalPlayer;
-    Statement upsertScore, topRows, localEntry, upsertProgress, achievements, leaderboards;
+    Statement upsertScore, topRows, localEntry, rowsAhead, upsertProgress, achievements, leaderboards;
 
     ~Database() {
         // close_v2 waits for the statements, which are finalised right after this body.
@@ -201,6 +201,7 @@ struct GameServicesStore::Database {
     Status LocalPlayerId(std::string_view defaultName, int64_t& id);
     Status RivalPlayerId(std::string_view name, int64_t& id);
     Status UpsertScore(std::string_view board, int64_t playerId, int64_t value, const std::string& date);
+    Status LocalEntry(std::string_view board, std::optional<LeaderboardEntry>& entry);
 };
 
 Status GameServicesStore::Database::Prepare() {
@@ -222,9 +223,11 @@ Status GameServicesStore::Database::Prepare() {
         // to whoever reached the value first.
         {&topRows, "SELECT p.name, s.value, s.date, p.is_local FROM scores s JOIN players p ON p.id = s.player_id "
                    "WHERE s.board = ?1 ORDER BY s.value DESC, s.date ASC, s.player_id ASC LIMIT ?2"},
-        {&localEntry, "SELECT r.rank, r.value, r.date, p.name FROM (SELECT s.player_id, s.value, s.date, "
-                      "ROW_NUMBER() OVER (ORDER BY s.value DESC, s.date ASC, s.player_id ASC) AS rank "
-                      "FROM scores s WHERE s.board = ?1) r JOIN players p ON p.id = r.player_id WHERE p.is_local = 1"},
+        // The player's rank is one more than the rows ahead: two counts along the same index.
+        {&localEntry, "SELECT s.value, s.date, s.player_id, p.name FROM scores s JOIN players p ON p.id = s.player_id "
+                      "WHERE s.board = ?1 AND p.is_local = 1"},
+        {&rowsAhead, "SELECT (SELECT count(*) FROM scores WHERE board = ?1 AND value > ?2) + (SELECT count(*) FROM "
+                     "scores WHERE board = ?1 AND value = ?2 AND (date, player_id) < (?3, ?4))"},
         {&upsertProgress, "INSERT INTO achievements(id, percent, unlocked_date) "
                           "VALUES(?1, ?2, CASE WHEN ?2 >= 100 THEN ?3 END) ON CONFLICT(id) DO UPDATE SET "
                           "percent = MAX(achievements.percent, excluded.percent), "
@@ -507,8 +510,16 @@ bool GameServicesStore::SetUserName(std::string_view raw) {
 
 // ---- Leaderboards --------------------------------------------------------------------------
 
+bool GameServicesStore::AcceptsId(std::string_view id, const char* what) {
+    if (!id.empty() && id.size() <= MaxIdBytes)
+        return true;
+    Report("Game services: refused a " + std::string(what) + " identifier of " + std::to_string(id.size()) +
+           " bytes (1 to " + std::to_string(MaxIdBytes) + ")");
+    return false;
+}
+
 bool GameServicesStore::ReportScore(std::string_view boardId, int64_t value) {
-    if (boardId.empty() || boardId.size() > MaxIdBytes)
+    if (!AcceptsId(boardId, "leaderboard"))
         return false;
     const std::string date = Clock::ToIsoText(Now());
     return Attempt("a score report", [&](Database& db) {
@@ -523,7 +534,7 @@ bool GameServicesStore::ReportScore(std::string_view boardId, int64_t value) {
 
 bool GameServicesStore::ReportRivalScore(std::string_view playerName, std::string_view boardId, int64_t value) {
     const std::string name = SanitiseName(playerName);
-    if (name.empty() || boardId.empty() || boardId.size() > MaxIdBytes)
+    if (name.empty() || !AcceptsId(boardId, "leaderboard"))
         return false;
     const std::string date = Clock::ToIsoText(Now());
     return Attempt("a sample score", [&](Database& db) {
@@ -552,8 +563,35 @@ LeaderboardEntry EntryFrom(std::string name, int64_t value, std::string date, in
 
 } // namespace
 
+Status GameServicesStore::Database::LocalEntry(std::string_view board, std::optional<LeaderboardEntry>& entry) {
+    localEntry.Bind(1, board);
+    int rc = localEntry.Step();
+    if (rc == SQLITE_DONE) {
+        localEntry.Reset();
+        return {};
+    }
+    if (rc != SQLITE_ROW)
+        return localEntry.Error(rc);
+    const int64_t value = localEntry.Int(0);
+    std::string date = localEntry.Text(1, MaxDateBytes);
+    const int64_t playerId = localEntry.Int(2);
+    std::string name = localEntry.Text(3, MaxNameBytes * 4);
+    localEntry.Reset();
+    rowsAhead.Bind(1, board);
+    rowsAhead.Bind(2, value);
+    rowsAhead.Bind(3, std::string_view(date));
+    rowsAhead.Bind(4, playerId);
+    rc = rowsAhead.Step();
+    if (rc != SQLITE_ROW)
+        return rowsAhead.Error(rc);
+    const int64_t ahead = rowsAhead.Int(0);
+    rowsAhead.Reset();
+    entry = EntryFrom(std::move(name), value, std::move(date), ahead + 1, true);
+    return {};
+}
+
 std::optional<LeaderboardPage> GameServicesStore::LoadLeaderboard(std::string_view boardId) {
-    if (boardId.empty() || boardId.size() > MaxIdBytes)
+    if (!AcceptsId(boardId, "leaderboard"))
         return std::nullopt;
     LeaderboardPage page;
     const bool done = Attempt("a leaderboard load", [&](Database& db) {
@@ -569,15 +607,7 @@ std::optional<LeaderboardPage> GameServicesStore::LoadLeaderboard(std::string_vi
             if (rc != SQLITE_DONE)
                 return db.topRows.Error(rc);
             db.topRows.Reset();
-            db.localEntry.Bind(1, boardId);
-            rc = db.localEntry.Step();
-            if (rc == SQLITE_ROW)
-                page.localUserEntry = EntryFrom(db.localEntry.Text(3, MaxNameBytes * 4), db.localEntry.Int(1),
-                                                db.localEntry.Text(2, MaxDateBytes), db.localEntry.Int(0), true);
-            else if (rc != SQLITE_DONE)
-                return db.localEntry.Error(rc);
-            db.localEntry.Reset();
-            return {};
+            return db.LocalEntry(boardId, page.localUserEntry);
         });
     });
     return done ? std::optional(std::move(page)) : std::nullopt;
@@ -603,7 +633,7 @@ std::optional<std::vector<std::string>> GameServicesStore::Leaderboards() {
 // ---- Achievements --------------------------------------------------------------------------
 
 bool GameServicesStore::ReportProgress(std::string_view id, double percent) {
-    if (id.empty() || id.size() > MaxIdBytes || std::isnan(percent))
+    if (std::isnan(percent) || !AcceptsId(id, "achievement"))
         return false;
     const double clamped = std::clamp(percent, 0.0, 100.0);
     const std::string date = Clock::ToIsoText(Now());

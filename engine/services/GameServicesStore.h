@@ -107,6 +107,8 @@ public:
 private:
     struct Database;
 
+    /// An identifier within bounds; another one is refused with a reported line.
+    bool AcceptsId(std::string_view id, const char* what);
     bool EnsureOpen();
     /// The database at options.file, checked and ready; null with the problem otherwise.
     std::unique_ptr<Database> OpenDatabase(std::string& problem, bool& unusable);

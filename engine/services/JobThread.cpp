@@ -14,12 +14,32 @@ JobThread::~JobThread() {
 }
 
 void JobThread::Post(std::function<void()> job) {
+    bool first;
     {
         std::lock_guard lock(mutex);
+        first = queued.empty();
         queued.push_back(std::move(job));
         ++posted;
     }
-    wake.notify_one();
+    // A worker woken for the first job takes every job queued by then: one wake-up is enough.
+    if (first)
+        wake.notify_one();
+}
+
+void JobThread::PostAll(std::vector<std::function<void()>>& jobs) {
+    if (jobs.empty())
+        return;
+    bool first;
+    {
+        std::lock_guard lock(mutex);
+        first = queued.empty();
+        for (std::function<void()>& job : jobs)
+            queued.push_back(std::move(job));
+        posted += jobs.size();
+    }
+    jobs.clear();
+    if (first)
+        wake.notify_one();
 }
 
 void JobThread::WaitUntilIdle() {

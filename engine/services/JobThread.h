@@ -24,6 +24,9 @@ public:
 
     /// Queues `job` to run on the worker. Any thread but the worker's own.
     void Post(std::function<void()> job);
+    /// Queues every job of `jobs`, in order, under one lock and with one wake-up; `jobs` is left
+    /// empty (its storage stays, for the next batch).
+    void PostAll(std::vector<std::function<void()>>& jobs);
     /// Blocks until every job posted before the call has run. Not from a job.
     void WaitUntilIdle();
 

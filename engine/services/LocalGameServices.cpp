@@ -19,14 +19,25 @@ LocalGameServices::LocalGameServices(LocalGameServicesOptions options)
     store = std::make_unique<GameServicesStore>(std::move(storeOptions));
 }
 
-LocalGameServices::~LocalGameServices() { worker.WaitUntilIdle(); }
+LocalGameServices::~LocalGameServices() { WaitForStorage(); }
 
 void LocalGameServices::Post(Job job) {
     // The clock is read here, on the main thread, where tests may replace it.
-    worker.Post([this, job = std::move(job), now = Clock::UtcNow()] {
+    jobsOfThisFrame.push_back([this, job = std::move(job), now = Clock::UtcNow()] {
         jobTime = now;
         QueueAnswer(job(*store));
     });
+}
+
+void LocalGameServices::Advance() {
+    DeliverAnswers();
+    // With what the answers asked for, too.
+    worker.PostAll(jobsOfThisFrame);
+}
+
+void LocalGameServices::WaitForStorage() {
+    worker.PostAll(jobsOfThisFrame);
+    worker.WaitUntilIdle();
 }
 
 void LocalGameServices::Answer(DoneCallback done, bool success) {

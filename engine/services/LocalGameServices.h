@@ -2,8 +2,9 @@
 // data folder (GameServicesStore). Sign-in succeeds as the local profile, named after the system
 // account until the player renames it; one leaderboard per identifier keeps every player's best;
 // achievements keep their progress and unlock date. The platform's screens are the game's own
-// (GameServicesScreens). All SQLite work runs on the service's worker thread: a call costs the
-// game thread a job hand-over, and its answer comes from Advance in a later frame.
+// (GameServicesScreens). All SQLite work runs on the service's worker thread: a call only notes
+// the job; Advance hands the frame's jobs to the worker at once (one lock, one wake-up, so the
+// game thread never waits on the worker mid-frame) and delivers the answers that are ready.
 #pragma once
 
 #include "engine/services/GameServices.h"
@@ -12,7 +13,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace quill {
 
@@ -45,23 +48,23 @@ public:
     void ReportProgress(const std::string& achievementId, double percent, DoneCallback done) override;
     void ShowLeaderboardScreen(const std::string& leaderboardId) override;
     void ShowAchievementsScreen() override;
-    void Advance() override { DeliverAnswers(); }
+    void Advance() override;
 
     /// Renames the local profile (GameServicesStore::SanitiseName); done(false) when nothing of
     /// `name` is usable or the write failed. The signed-in name follows with the answer.
     void SetUserName(const std::string& name, DoneCallback done);
     /// Developer aid: the best of another, made-up player `name` on `leaderboardId`.
     void ReportRivalScore(const std::string& name, int64_t value, const std::string& leaderboardId, DoneCallback done);
-    /// Blocks until the storage work asked for before the call is done and its answers are
-    /// queued (tests, tools, benchmarks). Main thread.
-    void WaitForStorage() { worker.WaitUntilIdle(); }
+    /// Hands the jobs asked for over and blocks until they are done and their answers queued
+    /// (tests, tools, benchmarks, exit). Main thread.
+    void WaitForStorage();
     const std::filesystem::path& DatabasePath() const { return file; }
 
 private:
     using Job = std::function<std::function<void()>(GameServicesStore&)>;
 
-    /// Runs `job` on the worker with the time of this call as the store's clock; the function it
-    /// returns is queued as the answer.
+    /// Notes `job` for the worker, to run with the time of this call as the store's clock; the
+    /// function it returns is queued as the answer.
     void Post(Job job);
     void Answer(DoneCallback done, bool success);
 
@@ -69,9 +72,10 @@ private:
     bool activated = false;
     bool signedIn = false;
     std::string userName;
-    int64_t jobTime = 0;                      // worker only: the time the running job was asked for
-    std::unique_ptr<GameServicesStore> store; // worker only
-    JobThread worker;                         // last: stopped before the store goes
+    std::vector<std::function<void()>> jobsOfThisFrame; // main thread only; handed over by Advance
+    int64_t jobTime = 0;                                // worker only: the time the running job was asked for
+    std::unique_ptr<GameServicesStore> store;           // worker only
+    JobThread worker;                                   // last: stopped before the store goes
 };
 
 } // namespace quill

@@ -249,6 +249,11 @@ TEST(LocalGameServicesTest, AScoreIsKeptOnlyWhenItBeatsTheStoredBest) {
     EXPECT_TRUE(local.Report(2, "hard"));
     EXPECT_EQ(local.Load("hard")->localUserEntry->value, 2) << "each identifier is a board of its own";
     EXPECT_EQ(local.Load()->localUserEntry->value, 8);
+
+    LogCapture log;
+    EXPECT_FALSE(local.Report(9, std::string(GameServicesStore::MaxIdBytes + 1, 'x')));
+    EXPECT_FALSE(local.Report(9, ""));
+    EXPECT_EQ(log.Count("refused a leaderboard identifier"), 2);
 }
 
 TEST(LocalGameServicesTest, ALoadFillsTheTopPageBestFirstAndTheLocalEntryWithItsRank) {
