@@ -23,6 +23,7 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/SaveWriter.h"
 #include "engine/services/HouseVideoService.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/services/RemoteSettings.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/PanelAnimator.h"
@@ -316,6 +317,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
         ->type_name("WxH");
     screenshot->excludes(cli.get_option("--headless"));
     cli.add_flag("--no-videos", options.noVideos, "Rewarded videos are unavailable: every show fails");
+    cli.add_flag("--no-game-services", options.noGameServices,
+                 "Game services are off: sign-in fails, so leaderboards and achievements stay hidden");
     cli.add_option("--script", options.script,
                    "Play a script: tap, drag, call, wait, wait-event, expect-visible, expect-hidden, "
                    "expect-text, screenshot, quit (see the README)")
@@ -407,6 +410,15 @@ int RunApp(const AppOptions& options) {
     RunAnalytics analytics(DataFolder::Path(), run.analyticsUrl);
     std::unique_ptr<RewardedVideoService> videos = CreateLocalVideoService(!options.noVideos);
     RewardedVideoService::SetCurrent(videos.get());
+    // A clip's film shows nothing of this machine's, so it runs without the local profile.
+    std::unique_ptr<LocalGameServices> gameServices;
+    if (!options.noGameServices && run.recordClip.empty()) {
+        LocalGameServicesOptions servicesOptions;
+        servicesOptions.folder = DataFolder::Path();
+        servicesOptions.answersInStep = options.headless || !options.screenshot.empty();
+        gameServices = std::make_unique<LocalGameServices>(std::move(servicesOptions));
+    }
+    GameServices::SetCurrent(gameServices.get());
 
     // Every run lays its texts out, headless too (layout is cheap), so that the interface's
     // rects and the bot's taps are the same with or without a window.
@@ -427,7 +439,8 @@ int RunApp(const AppOptions& options) {
     }
     if (exitCode == 0)
         exitCode = RunScene(run, LimitsFor(run, remoteOptions), seed, window.get(), std::move(script));
-    SaveWriter::Flush(); // the run's last saves are on disk before the process ends
+    SaveWriter::Flush();  // the run's last saves are on disk before the process ends
+    gameServices.reset(); // and its last reports in the database
     window.reset();
     RemoteSettings::SetCurrent(nullptr);
     TextLayouter::SetCurrent(nullptr);

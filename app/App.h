@@ -17,6 +17,8 @@ struct AppOptions {
     std::string settingsUrl;
     /// Rewarded videos unavailable instead of the house clip.
     bool noVideos = false;
+    /// Game services unavailable (sign-in fails) instead of the local database.
+    bool noGameServices = false;
     /// Empty: the platform default data folder.
     std::string dataDir;
     /// Analytics upload endpoint (https:// only); empty: the remote setting "Analytics_Url".

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace quill {
 
@@ -19,6 +20,11 @@ public:
     /// Replaces the system clock until cleared; an empty function restores it. Main thread only.
     static void SetOverride(std::function<int64_t()> source);
     static void ClearOverride() { SetOverride({}); }
+
+    /// `ticks` as ISO 8601 UTC text to the second, "2026-12-24T03:34:43Z" (sorts as it counts).
+    static std::string ToIsoText(int64_t ticks);
+    /// `ticks` for a file name: "20261224T033443.1234567Z", no separators that file names handle badly.
+    static std::string ToFileNameText(int64_t ticks);
 };
 
 } // namespace quill

@@ -1,56 +1,19 @@
 #include "engine/services/GameServices.h"
 
 #include "engine/core/ProcessState.h"
-
-#include <memory>
-#include <utility>
+#include "engine/services/UnavailableGameServices.h"
 
 namespace quill {
 
 namespace {
-
-// The built-in platform: there is none. Sign-in fails (in a later frame, as a real answer would),
-// so the game keeps leaderboards and achievements off; everything else is refused quietly.
-class UnavailableGameServices final : public GameServices {
-public:
-    void Activate(const GameServicesConfig&) override {}
-    void SignIn(SignInCallback done) override {
-        queued.push_back([done = std::move(done)] {
-            if (done)
-                done(false, "Game services are not available on this device");
-        });
-    }
-    bool IsSignedIn() const override { return false; }
-    std::string LocalUserName() const override { return {}; }
-    void LoadScores(std::shared_ptr<Leaderboard>, DoneCallback done) override { QueueFailure(std::move(done)); }
-    void ReportScore(int64_t, const std::string&, DoneCallback done) override { QueueFailure(std::move(done)); }
-    void ReportProgress(const std::string&, double, DoneCallback done) override { QueueFailure(std::move(done)); }
-    void ShowLeaderboardScreen(const std::string&) override {}
-    void ShowAchievementsScreen() override {}
-    void Advance() override {
-        std::vector<std::function<void()>> due;
-        due.swap(queued);
-        for (auto& answer : due)
-            answer();
-    }
-
-private:
-    void QueueFailure(DoneCallback done) {
-        queued.push_back([done = std::move(done)] {
-            if (done)
-                done(false);
-        });
-    }
-
-    std::vector<std::function<void()>> queued;
-};
 
 GameServices*& CurrentService() {
     static GameServices* current = nullptr;
     return current;
 }
 
-// Its queued answers belong to the scene that asked, so every scene starts with a fresh one.
+// The built-in service holds the screens and the answers of the scene that used it, so every
+// scene starts with a fresh one.
 std::unique_ptr<UnavailableGameServices>& BuiltInService() {
     static std::unique_ptr<UnavailableGameServices> builtIn = std::make_unique<UnavailableGameServices>();
     return builtIn;
@@ -83,6 +46,25 @@ GameServices& GameServices::Current() {
 }
 
 void GameServices::SetCurrent(GameServices* service) { CurrentService() = service; }
+
+void GameServices::QueueAnswer(std::function<void()> answer) {
+    std::lock_guard lock(answersMutex);
+    queuedAnswers.push_back(std::move(answer));
+}
+
+void GameServices::DeliverAnswers() {
+    {
+        std::lock_guard lock(answersMutex);
+        if (queuedAnswers.empty())
+            return;
+        deliveringAnswers.swap(queuedAnswers);
+    }
+    // Run unlocked: an answer may ask for more work, whose answer then waits for the next frame.
+    for (std::function<void()>& answer : deliveringAnswers)
+        if (answer)
+            answer();
+    deliveringAnswers.clear();
+}
 
 void GameServicesSystem::OnInput(Scene&) { GameServices::Current().Advance(); }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,8 +112,18 @@ public:
     /// destroyed while current restores it too.
     static void SetCurrent(GameServices* service);
 
+protected:
+    /// Queues `answer` for the next Advance. Any thread; answers run on the main thread, in order.
+    void QueueAnswer(std::function<void()> answer);
+    /// Runs, in order, the answers queued before this call; those they queue wait for the next
+    /// call. Main thread (from Advance).
+    void DeliverAnswers();
+
 private:
     GameServicesScreens* screens = nullptr;
+    std::mutex answersMutex; // held only to push or to take the whole queue
+    std::vector<std::function<void()>> queuedAnswers;
+    std::vector<std::function<void()>> deliveringAnswers; // kept to reuse its storage
 };
 
 /// Drives the current game services once per frame, in the input phase with the other outside

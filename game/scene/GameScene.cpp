@@ -27,6 +27,7 @@
 #include "game/scene/PowerUpTemplates.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/scene/ServicesAssembly.h"
+#include "game/scene/ServicesScreensAssembly.h"
 #include "game/scene/SunTemplates.h"
 #include "game/scene/WorldTemplates.h"
 #include "game/screens/LevelClearedUpsellController.h"
@@ -159,6 +160,7 @@ GameObject* Build(Scene& scene) {
                             scene.CreateObject("AdvertisingController", root)->AddComponent<AdvertisingController>();
                             ScreenTemplates::Build(scene, root);
                             ServicesAssembly::Build(scene, root);
+                            ServicesScreensAssembly::Build(scene, root);
                             return root;
                         }};
     // Without a mixer nothing sounds; the program adds one with its device first.
@@ -170,9 +172,9 @@ GameObject* Build(Scene& scene) {
     scene.RegisterTemplate(GameManagerTemplate());
     scene.RegisterTemplate(LevelTemplates::LevelTemplate());
     scene.RegisterTemplate(LevelTemplates::LevelShapeTemplate());
-    // Before the input: a video's callbacks arrive with the other outside services' completions.
+    // Before the input: a video's callbacks, the game services' and the analytics and social SDKs'
+    // answers arrive with the other outside services' completions.
     scene.AddSystem<RewardedVideoSystem>();
-    // The game services' and the analytics and social SDKs' answers arrive in the same phase.
     scene.AddSystem<GameServicesSystem>();
     scene.AddSystem<SdkSystem>();
     // The pointer: latched once per frame from the source the app, a test or the bot sets.
