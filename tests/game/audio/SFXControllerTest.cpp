@@ -135,6 +135,42 @@ TEST(SFXControllerTest, TheFloorSilencesTheEffectsAndAMissingClipIsSilent) {
     EXPECT_EQ(effects.Level(), 0.0f);
 }
 
+// The effects decode on the loader's worker while the game runs; one asked for before it is in is
+// still heard in the frame that asked, and in the end every holder has its clip.
+TEST(SFXControllerTest, EffectsLoadBehindTheGameAndAnEarlyOneIsNotLate) {
+    SceneFixture fixture;
+    fixture.GetScene().AddSystem<AudioSystem>();
+    NullAudioDevice* device = NullDeviceOf(fixture.GetScene());
+    AudioTemplates::Build(fixture.GetScene(), fixture.CreateObject("Game"));
+    SFXController* sfx = SFXController::Instance;
+    EXPECT_EQ(sfx->PendingClips(), 34u) << "31 holders and the three rockets";
+    fixture.Step();
+    MusicController::Instance->SetMusicVolume(-80.0f);
+    fixture.Step(2);
+    ASSERT_EQ(Rms(device->LastBlock()), 0.0f);
+    sfx->PlayFireworksBurst(); // the last in the queue
+    fixture.Step();
+    EXPECT_GT(Rms(device->LastBlock()), 0.001f);
+
+    ASSERT_TRUE(fixture.StepUntil([sfx] { return sfx->PendingClips() == 0; }, 6000, true));
+    using Holder = SFXController::Clip SFXController::*;
+    const Holder holders[] = {
+        &SFXController::LevelSuccess1,   &SFXController::LevelSuccess2,  &SFXController::LevelSuccess3,
+        &SFXController::LevelFail2,      &SFXController::ShapeExit,      &SFXController::Electricty,
+        &SFXController::ReadyGo,         &SFXController::GameOver,       &SFXController::ButtonClick,
+        &SFXController::PowerUp1,        &SFXController::Timer,          &SFXController::Bell,
+        &SFXController::LevelMeter,      &SFXController::BossLevelMeter, &SFXController::TypingShort,
+        &SFXController::WormHoleAlarm,   &SFXController::WormHoleEnter,  &SFXController::WormHoleExit,
+        &SFXController::SunInOut,        &SFXController::SunRotate,      &SFXController::SunGradient,
+        &SFXController::SunCoil,         &SFXController::SunShake,       &SFXController::SunFresnel,
+        &SFXController::SunFresnelShort, &SFXController::SunShrink,      &SFXController::PreExplosion,
+        &SFXController::Explosion,       &SFXController::PostExplosion2, &SFXController::PanelExplosion,
+        &SFXController::FireWorks,
+    };
+    for (size_t i = 0; i < std::size(holders); ++i)
+        EXPECT_TRUE(sfx->*holders[i]) << "holder " << i;
+}
+
 TEST(SFXControllerTest, TheRocketsLoadByTheirNumberedNames) {
     Effects effects;
     LogCapture log;
