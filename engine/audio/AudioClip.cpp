@@ -33,9 +33,9 @@ std::map<CacheKey, std::shared_ptr<const AudioClip>, std::less<>>& Cache() {
 [[maybe_unused]] const bool resetWithEachScene =
     ProcessState::ResetWithEachScene("audio clip cache", [] { Cache().clear(); });
 
-Result<DecodedAudio> DecodeFile(const fs::path& file) {
+Result<DecodedAudio> DecodeFile(const fs::path& file, const std::atomic<bool>* stop) {
     if (file.extension() == ".ogg")
-        return DecodeOggFile(file);
+        return DecodeOggFile(file, stop);
     std::ifstream stream(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     if (!stream.good() && !stream.eof())
@@ -101,8 +101,8 @@ std::shared_ptr<const AudioClip> AudioClip::LoadUncached(std::string_view resour
 }
 
 std::shared_ptr<const AudioClip> AudioClip::DecodeWhole(std::string_view resourcePath, const fs::path& file,
-                                                        std::string& error) {
-    Result<DecodedAudio> decoded = DecodeFile(file);
+                                                        std::string& error, const std::atomic<bool>* stop) {
+    Result<DecodedAudio> decoded = DecodeFile(file, stop);
     if (!decoded) {
         error = "cannot be decoded: " + decoded.Error();
         return nullptr;

@@ -5,6 +5,7 @@
 // game thread and the mixer on the audio thread read them without locks.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -51,10 +52,11 @@ private:
     /// Whether `resourcePath` was loaded (decoded) before; `clip` is then the cached clip, null
     /// for a remembered failure. Main thread only.
     static bool FindDecoded(std::string_view resourcePath, std::shared_ptr<const AudioClip>& clip);
-    /// `file` decoded whole as the clip named `resourcePath`, or null with `error` set. Touches
-    /// nothing shared, so any thread may call it.
+    /// `file` decoded whole as the clip named `resourcePath`, or null with `error` set; gives up
+    /// early once `stop` (if any) turns true. Touches nothing shared, so any thread may call it.
     static std::shared_ptr<const AudioClip> DecodeWhole(std::string_view resourcePath,
-                                                        const std::filesystem::path& file, std::string& error);
+                                                        const std::filesystem::path& file, std::string& error,
+                                                        const std::atomic<bool>* stop = nullptr);
     /// Caches `clip` (decoded elsewhere) under `resourcePath`, or, when it is null, logs
     /// `error` once and remembers the failure. Returns the cached clip, which is an earlier one
     /// when the path was cached meanwhile. Main thread only.

@@ -87,9 +87,9 @@ void ClipLoader::Run() {
     }
 }
 
-void ClipLoader::Decode(Job& job) {
+void ClipLoader::Decode(Job& job) const {
     // Whoever set the job Decoding owns its fields until it sets it Done.
-    job.clip = AudioClip::DecodeWhole(job.resourcePath, job.file, job.error);
+    job.clip = AudioClip::DecodeWhole(job.resourcePath, job.file, job.error, &stopping);
 }
 
 } // namespace quill

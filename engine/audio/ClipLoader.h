@@ -6,6 +6,7 @@
 // the worker is.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -25,7 +26,7 @@ public:
     using Ticket = size_t;
 
     ClipLoader() = default;
-    /// Lets the worker finish the clip it is decoding and drops the ones it has not begun.
+    /// Stops the worker: the clip it is decoding is given up within a packet, the rest dropped.
     ~ClipLoader();
     ClipLoader(const ClipLoader&) = delete;
     ClipLoader& operator=(const ClipLoader&) = delete;
@@ -53,7 +54,7 @@ private:
     };
 
     void Run();
-    static void Decode(Job& job);
+    void Decode(Job& job) const;
 
     std::mutex mutex;
     std::condition_variable wake;     // the worker: a job or the end
@@ -61,7 +62,7 @@ private:
     std::deque<Job> jobs;             // stable addresses while it grows; only the game thread adds
     size_t nextJob = 0;               // the next the worker looks at
     size_t untaken = 0;
-    bool stopping = false;
+    std::atomic<bool> stopping{false}; // set under the lock; the decoder also reads it without
     std::thread worker;
 };
 
