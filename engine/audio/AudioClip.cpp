@@ -33,9 +33,9 @@ std::map<CacheKey, std::shared_ptr<const AudioClip>, std::less<>>& Cache() {
 [[maybe_unused]] const bool resetWithEachScene =
     ProcessState::ResetWithEachScene("audio clip cache", [] { Cache().clear(); });
 
-Result<DecodedAudio> DecodeFile(const fs::path& file) {
+Result<DecodedAudio> DecodeFile(const fs::path& file, const std::atomic<bool>* stop) {
     if (file.extension() == ".ogg")
-        return DecodeOggFile(file);
+        return DecodeOggFile(file, stop);
     std::ifstream stream(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     if (!stream.good() && !stream.eof())
@@ -58,6 +58,23 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view resourcePath, 
     return clip;
 }
 
+bool AudioClip::FindDecoded(std::string_view resourcePath, std::shared_ptr<const AudioClip>& clip) {
+    auto& cache = Cache();
+    auto found = cache.find(CacheKey{std::string(resourcePath), LoadEnum::Decode});
+    if (found == cache.end())
+        return false;
+    clip = found->second;
+    return true;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Remember(std::string_view resourcePath,
+                                                     std::shared_ptr<const AudioClip> clip, const std::string& error) {
+    auto [entry, added] = Cache().emplace(CacheKey{std::string(resourcePath), LoadEnum::Decode}, std::move(clip));
+    if (added && !entry->second)
+        Log::Warning("Audio: clip \"" + entry->first.path + "\" " + error + "; it stays silent");
+    return entry->second;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::LoadUncached(std::string_view resourcePath, LoadEnum load,
                                                          std::string& error) {
     std::optional<fs::path> file = Resources::Locate(resourcePath, {".ogg", ".wav"});
@@ -65,8 +82,6 @@ std::shared_ptr<const AudioClip> AudioClip::LoadUncached(std::string_view resour
         error = "was not found";
         return nullptr;
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->name = std::string(resourcePath);
     // Only Ogg streams: WAV effects are short, and decoding them whole costs nothing.
     if (load == LoadEnum::Stream && file->extension() == ".ogg") {
         Result<OggInfo> info = ReadOggInfo(*file);
@@ -74,17 +89,26 @@ std::shared_ptr<const AudioClip> AudioClip::LoadUncached(std::string_view resour
             error = "cannot be decoded: " + info.Error();
             return nullptr;
         }
+        std::shared_ptr<AudioClip> clip(new AudioClip());
+        clip->name = std::string(resourcePath);
         clip->streamed = true;
         clip->file = *file;
         clip->frames = MixFrames(info->frames, info->sampleRate);
         clip->length = static_cast<float>(static_cast<double>(info->frames) / info->sampleRate);
         return clip;
     }
-    Result<DecodedAudio> decoded = DecodeFile(*file);
+    return DecodeWhole(resourcePath, *file, error);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::DecodeWhole(std::string_view resourcePath, const fs::path& file,
+                                                        std::string& error, const std::atomic<bool>* stop) {
+    Result<DecodedAudio> decoded = DecodeFile(file, stop);
     if (!decoded) {
         error = "cannot be decoded: " + decoded.Error();
         return nullptr;
     }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name = std::string(resourcePath);
     clip->samples = ToMixFormat(*decoded);
     clip->frames = static_cast<int64_t>(clip->samples.size() / 2);
     clip->length = static_cast<float>(static_cast<double>(decoded->Frames()) / decoded->sampleRate);

@@ -5,6 +5,7 @@
 // game thread and the mixer on the audio thread read them without locks.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,9 +44,24 @@ public:
     const std::filesystem::path& File() const { return file; }
 
 private:
+    friend class ClipLoader;
+
     AudioClip() = default;
     static std::shared_ptr<const AudioClip> LoadUncached(std::string_view resourcePath, LoadEnum load,
                                                          std::string& error);
+    /// Whether `resourcePath` was loaded (decoded) before; `clip` is then the cached clip, null
+    /// for a remembered failure. Main thread only.
+    static bool FindDecoded(std::string_view resourcePath, std::shared_ptr<const AudioClip>& clip);
+    /// `file` decoded whole as the clip named `resourcePath`, or null with `error` set; gives up
+    /// early once `stop` (if any) turns true. Touches nothing shared, so any thread may call it.
+    static std::shared_ptr<const AudioClip> DecodeWhole(std::string_view resourcePath,
+                                                        const std::filesystem::path& file, std::string& error,
+                                                        const std::atomic<bool>* stop = nullptr);
+    /// Caches `clip` (decoded elsewhere) under `resourcePath`, or, when it is null, logs
+    /// `error` once and remembers the failure. Returns the cached clip, which is an earlier one
+    /// when the path was cached meanwhile. Main thread only.
+    static std::shared_ptr<const AudioClip> Remember(std::string_view resourcePath,
+                                                     std::shared_ptr<const AudioClip> clip, const std::string& error);
 
     std::string name;
     std::vector<float> samples;

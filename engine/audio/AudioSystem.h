@@ -1,8 +1,9 @@
 // engine/audio: the game's sound. AudioClip (decoded or streamed sounds by resource name),
-// AudioSource (the player component), AudioMixer (groups and decibel parameters) and this
-// system, which owns the mixer, the voices and the device. Devices: NullAudioDevice (headless,
-// in step with the frames) here, SDL's in engine/audio/sdl (picked by the program). Depends on
-// engine/core and engine/resources; decodes Ogg Vorbis with libvorbisfile.
+// ClipLoader (a batch of clips decoded on a worker thread), AudioSource (the player component),
+// AudioMixer (groups and decibel parameters) and this system, which owns the mixer, the voices
+// and the device. Devices: NullAudioDevice (headless, in step with the frames) here, SDL's in
+// engine/audio/sdl (picked by the program). Depends on engine/core and engine/resources; decodes
+// Ogg Vorbis with libvorbisfile.
 //
 // AudioSystem: the scene's audio, on the main thread. Players start voices through it; it hands
 // them to the mixer's audio thread without locks, keeps the clips and stream rings they read

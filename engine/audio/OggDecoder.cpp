@@ -61,7 +61,7 @@ Result<OggInfo> ReadOggInfo(const std::filesystem::path& file) {
     return result;
 }
 
-Result<DecodedAudio> DecodeOggFile(const std::filesystem::path& file) {
+Result<DecodedAudio> DecodeOggFile(const std::filesystem::path& file, const std::atomic<bool>* stop) {
     OggVorbis_File vorbis;
     std::string error;
     if (!OpenVorbis(file, vorbis, error))
@@ -70,8 +70,14 @@ Result<DecodedAudio> DecodeOggFile(const std::filesystem::path& file) {
     const vorbis_info* info = ov_info(&vorbis, -1);
     audio.channels = info->channels;
     audio.sampleRate = static_cast<int>(info->rate);
+    if (const ogg_int64_t total = ov_pcm_total(&vorbis, -1); total > 0)
+        audio.samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(audio.channels));
     int bitstream = 0;
     for (;;) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            ov_clear(&vorbis);
+            return Result<DecodedAudio>::Failure("decoding was given up");
+        }
         float** planar = nullptr;
         const long frames = ov_read_float(&vorbis, &planar, DecodeChunkFrames, &bitstream);
         if (frames == OV_HOLE)

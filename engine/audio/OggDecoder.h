@@ -5,6 +5,7 @@
 #include "engine/audio/AudioFormat.h"
 #include "engine/core/Result.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,8 +22,9 @@ struct OggInfo {
 /// The header of `file`, or why it is not a readable Ogg Vorbis file.
 Result<OggInfo> ReadOggInfo(const std::filesystem::path& file);
 
-/// Decodes all of `file`, or says why it cannot.
-Result<DecodedAudio> DecodeOggFile(const std::filesystem::path& file);
+/// Decodes all of `file`, or says why it cannot. With `stop`, gives up (a failure) within a
+/// packet of it turning true. Touches nothing shared: any thread may call it.
+Result<DecodedAudio> DecodeOggFile(const std::filesystem::path& file, const std::atomic<bool>* stop = nullptr);
 
 /// One play of a streamed file: decodes on demand into stereo mix-rate frames. Game thread only;
 /// decoding allocates only while it warms up.

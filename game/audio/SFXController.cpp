@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -18,9 +19,23 @@ namespace {
 
 constexpr const char* MasterParameter = "SFXMasterVol";
 
+std::string RocketResource(size_t number) {
+    const std::string_view pattern = SFXController::FireworksRocketResource;
+    const size_t slot = pattern.find("{0}");
+    return std::string(pattern.substr(0, slot)) + std::to_string(number) + std::string(pattern.substr(slot + 3));
+}
+
 } // namespace
 
-void SFXController::Awake() { AudioSource = GetGameObject().GetComponent<quill::AudioSource>(); }
+SFXController::SFXController() = default;
+SFXController::~SFXController() = default;
+
+void SFXController::Awake() {
+    AudioSource = GetGameObject().GetComponent<quill::AudioSource>();
+    // Loaded as every other clip, so that a rocket costs no look-up by name when it flies.
+    for (size_t i = 0; i < fireworksRockets.size(); ++i)
+        LoadLater(fireworksRockets[i], RocketResource(i + 1));
+}
 
 void SFXController::OnEnable() {
     Listen(UIControllerEvents::onResumeSavedGame, &SFXController::OnResumeSavedGame);
@@ -37,12 +52,16 @@ AudioMixer* SFXController::Mixer() const {
 }
 
 void SFXController::Update() {
-    if (!pendingClips.empty())
+    // The worker takes the clips in the order they were asked for, so the first waiting is the
+    // first to be ready.
+    while (!pendingClips.empty() && loader->IsReady(pendingClips.front().ticket))
         LoadPending(0);
 }
 
-void SFXController::LoadLater(Clip& holder, std::string resource) {
-    pendingClips.push_back({&holder, std::move(resource)});
+void SFXController::LoadLater(Clip& holder, std::string_view resource) {
+    if (!loader)
+        loader = std::make_unique<ClipLoader>();
+    pendingClips.push_back({&holder, loader->Request(resource)});
 }
 
 const SFXController::Clip& SFXController::Loaded(Clip& holder) {
@@ -57,7 +76,7 @@ const SFXController::Clip& SFXController::Loaded(Clip& holder) {
 
 void SFXController::LoadPending(size_t index) {
     // A missing or broken file logs one line and leaves the holder null: that effect is silent.
-    *pendingClips[index].holder = AudioClip::Load(pendingClips[index].resource);
+    *pendingClips[index].holder = loader->Take(pendingClips[index].ticket);
     pendingClips.erase(pendingClips.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -120,12 +139,7 @@ void SFXController::PlayFilteredSunFresnel() {
     AudioSource->Play();
 }
 
-void SFXController::PlayFireworksRocket() {
-    std::string name(FireworksRocketResource);
-    name.replace(name.find("{0}"), 3, std::to_string(Random::Range(1, 4)));
-    if (AudioSource)
-        AudioSource->PlayOneShot(AudioClip::Load(name));
-}
+void SFXController::PlayFireworksRocket() { PlayOnce(fireworksRockets[static_cast<size_t>(Random::Range(1, 4) - 1)]); }
 
 void SFXController::SetSFXVolume(float sfxVolume) {
     if (AudioMixer* mixer = Mixer())

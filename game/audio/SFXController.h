@@ -7,6 +7,7 @@
 
 #include "engine/core/SingleInstance.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,12 +20,17 @@ namespace quill {
 class AudioClip;
 class AudioMixer;
 class AudioSource;
+class ClipLoader;
 class LevelShape;
 class PowerUp;
 
 class SFXController : public SingleInstance<SFXController> {
 public:
     using Clip = std::shared_ptr<const AudioClip>;
+
+    SFXController();
+    /// Waits for the clip the loader is decoding, if any.
+    ~SFXController() override;
 
     /// The master volume of a first run.
     static constexpr float DefaultVolume = 1.0f;
@@ -87,7 +93,8 @@ public:
     void PlayPostExplosion();
     void PlayPanelExplosion();
     void PlayFireworksBurst();
-    /// One of the three rocket clips, drawn from the shared random source.
+    /// One of the three rocket clips ("Audio/SFX/firework_rocket_1" to "_3"), drawn from the
+    /// shared random source; the controller loads them itself as it awakes.
     void PlayFireworksRocket();
 
     /// Sets "SFXMasterVol" to `sfxVolume` decibels and saves the effects record.
@@ -100,10 +107,11 @@ public:
     /// The success variant (1 to 3) played last; -1 before the first.
     int32_t LastLevelSuccess() const { return lastLevelSuccess; }
 
-    /// Fills `holder` from the clip at `resource` a frame from now, one clip per frame, so that
-    /// start-up does not wait for every effect to decode; a sound asked for before its clip is in
-    /// loads it at once. `holder` must be one of this controller's clip holders.
-    void LoadLater(Clip& holder, std::string resource);
+    /// Fills `holder` with the clip at `resource` once a worker thread has decoded it, so that
+    /// neither start-up nor its first frames wait for the effects; a sound asked for before its
+    /// clip is in waits for it (or decodes it at once). `holder` must be one of this
+    /// controller's clip holders.
+    void LoadLater(Clip& holder, std::string_view resource);
     /// Clips still waiting to load.
     size_t PendingClips() const { return pendingClips.size(); }
 
@@ -116,7 +124,7 @@ protected:
 private:
     struct PendingClip {
         Clip* holder = nullptr;
-        std::string resource;
+        size_t ticket = 0; // the loader's
     };
 
     AudioMixer* Mixer() const;
@@ -129,6 +137,8 @@ private:
     void OnPowerUpUsed(PowerUp* powerUp);
 
     int32_t lastLevelSuccess = -1;
+    std::array<Clip, 3> fireworksRockets;
+    std::unique_ptr<ClipLoader> loader; // made with the first clip to load
     std::vector<PendingClip> pendingClips;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "game/audio/SFXController.h"
 
 #include <algorithm>
 #include <limits>
@@ -170,6 +171,11 @@ void ExplodeSunPanel::BlowOff(GameObject& panel, const Vector3& centre, float fo
         body->AddExplosionForce(force, centre, GetTransform().LocalScale().x * ExplosionRadiusPerScale);
     }
     GetScene().Destroy(&panel, PanelLifetime);
+}
+
+void ExplodeSunPanel::PlayPanelExplosion() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayPanelExplosion();
 }
 
 } // namespace quill

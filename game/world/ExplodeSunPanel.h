@@ -58,9 +58,8 @@ private:
     Sequence DestroyAndAnimateRandomPanel(int32_t index);
     void BlowOff(GameObject& panel, const Vector3& centre, float force);
 
-    // Seams to the sound effects, wired when they exist.
     /// SFXController.PlayPanelExplosion.
-    void PlayPanelExplosion() {}
+    void PlayPanelExplosion();
 
     MeshRenderer* meshRenderer = nullptr;
     std::vector<GameObject*> panels;

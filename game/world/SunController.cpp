@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/RemoteSettings.h"
+#include "game/audio/SFXController.h"
 #include "game/config/LevelBiomeTable.h"
 #include "game/config/ShippedTables.h"
 #include "game/config/TableSource.h"
@@ -289,6 +290,48 @@ Sequence SunController::ExecutePanelsMoveInOut(Level* level, Callback callback) 
 Sequence SunController::ExecuteRotateGradientEffect(Level* level, Callback callback) {
     return ExecuteSunEffect("ExecuteRotateGradientEffect", RotateSunGradient, &SunController::PlaySunGradient,
                             SunEffectsRotateGradientFresnelDelay, LevelIDOf(level), std::move(callback));
+}
+
+// ---- Sounds ------------------------------------------------------------------------------
+
+void SunController::PlaySunShrink() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlaySunShrink();
+}
+
+void SunController::PlayFilteredSunFresnel() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayFilteredSunFresnel();
+}
+
+void SunController::PlaySunFresnel() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlaySunFresnel();
+}
+
+void SunController::PlaySunShake() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlaySunShake();
+}
+
+void SunController::PlaySunCoil() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlaySunCoil();
+}
+
+void SunController::PlaySunRotate() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlaySunRotate();
+}
+
+void SunController::PlaySunInOut() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlaySunInOut();
+}
+
+void SunController::PlaySunGradient() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlaySunGradient();
 }
 
 // ---- Developer aids -----------------------------------------------------------------------

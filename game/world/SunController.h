@@ -141,15 +141,16 @@ private:
     void SetFresnelPower(float value);
     float FresnelPower() const;
 
-    // Seams to the sound effects (SFXController.Play…) and the device, wired when they exist.
-    void PlaySunShrink() {}
-    void PlayFilteredSunFresnel() {}
-    void PlaySunFresnel() {}
-    void PlaySunShake() {}
-    void PlaySunCoil() {}
-    void PlaySunRotate() {}
-    void PlaySunInOut() {}
-    void PlaySunGradient() {}
+    // The sounds, through SFXController.Play… when there is an effects controller.
+    void PlaySunShrink();
+    void PlayFilteredSunFresnel();
+    void PlaySunFresnel();
+    void PlaySunShake();
+    void PlaySunCoil();
+    void PlaySunRotate();
+    void PlaySunInOut();
+    void PlaySunGradient();
+    // The device's vibration, wired when it exists.
     void Vibrate() {}
 
     /// The level loaded last (its number): boss rounds look up its biome; the developer aids

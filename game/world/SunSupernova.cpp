@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/Renderer.h"
+#include "game/audio/SFXController.h"
 #include "game/frame/GameManager.h"
 #include "game/world/CameraShakeController.h"
 #include "game/world/ExplodeSunPanel.h"
@@ -146,6 +147,21 @@ float SunSupernova::BloomIntensity() const {
 void SunSupernova::SetBloomIntensity(float value) {
     if (Volume)
         Volume->bloom.intensity = value;
+}
+
+void SunSupernova::PlayPreExplosion() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayPreExplosion();
+}
+
+void SunSupernova::PlayExplosion() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayExplosion();
+}
+
+void SunSupernova::PlayPostExplosion() {
+    if (SFXController* sfx = SFXController::Instance)
+        sfx->PlayPostExplosion();
 }
 
 } // namespace quill

@@ -62,9 +62,9 @@ private:
 
     // Seams to the parts of the game that come later.
     /// SFXController.PlayPreExplosion, PlayExplosion and PlayPostExplosion.
-    void PlayPreExplosion() {}
-    void PlayExplosion() {}
-    void PlayPostExplosion() {}
+    void PlayPreExplosion();
+    void PlayExplosion();
+    void PlayPostExplosion();
     /// The device's vibration (a no-op where there is none).
     void Vibrate() {}
     /// TerrainController.HideTerrain and SkyboxController.HideHorizon.

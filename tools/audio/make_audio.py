@@ -51,8 +51,9 @@ def write_table(figures):
         "# Levels of the game's clips\n\n"
         "Measured on the decoded Ogg files by tools/audio/make_audio.py (which rewrites this file).\n"
         "Integrated loudness is K-weighted and gated as broadcast meters do it; for short effects the\n"
-        "loudest 400 ms is the figure that was matched. Music aims at -16 LUFS, every clip peaks below\n"
-        "-1 dBFS.\n\n" + "\n".join(rows) + "\n\n"
+        "loudest 400 ms is the figure that was matched. Loudness is as the game plays a clip: a mono\n"
+        "effect sounds in both channels. Music aims at -16 LUFS, the play sounds at about the same at\n"
+        "their loudest, every clip peaks below -1 dBFS.\n\n" + "\n".join(rows) + "\n\n"
         f"Total size: {total:.2f} MB. Largest DC offset (mean of a clip of 0.5 s or more): {worst_dc:.1e}. "
         f"Largest sample in the first or last 4 samples of any clip: {worst_edge:.1e}.\n")
     (DOCS / "levels.json").write_text(json.dumps(figures, indent=1, sort_keys=True) + "\n")

@@ -5,8 +5,12 @@ events marked, and the spectrogram, from a `--audio-out` WAV and (optionally) th
 
     quillrun --headless --autoplay --levels 3 --trace-events --audio-out run.wav > run.log
     /usr/bin/python3 tools/audio/plot_session.py run.wav run.log docs/audio/session
+    /usr/bin/python3 tools/audio/plot_session.py --detail 40 51 over.wav over.log docs/audio/gameover
+
+The close-up (PREFIX-detail.png) shows seconds 70 to 100 unless --detail says otherwise.
 """
 
+import argparse
 import pathlib
 import re
 import sys
@@ -30,8 +34,10 @@ MARKED = {
     "onLevelShapeLoaded": "tab:purple",
     "onLevelLoaded": "black",
     "onLevelSuccess": "tab:blue",
+    "onSupernovaStart": "tab:brown",
+    "onSupernovaComplete": "tab:pink",
 }
-# The stretch drawn close up (seconds): it holds the first cross-fade of the seeded run.
+# The stretch drawn close up (seconds) by default: it holds the first cross-fade of the seeded run.
 DETAIL = (70.0, 100.0)
 EVENT = re.compile(r"event (\d+) (\w+)\(")
 
@@ -62,7 +68,7 @@ def mark(ax, marks):
         ax.axvline(at, color=MARKED[name], linewidth=0.6, alpha=0.7)
 
 
-def main(wav_path, log_path, prefix):
+def main(wav_path, log_path, prefix, detail=DETAIL):
     x, rate = output.read_wav(wav_path)
     t = np.arange(x.shape[1]) / rate
     marks = events(log_path)
@@ -92,7 +98,7 @@ def main(wav_path, log_path, prefix):
     plt.close(fig)
 
     # A close look: the waveform with the events, so each sound can be matched to its moment.
-    start, end = DETAIL
+    start, end = detail
     fig, (wave_ax, loud_ax) = plt.subplots(2, 1, figsize=(16, 6), sharex=True)
     window = slice(int(start * rate), int(min(end, t[-1]) * rate))
     wave_ax.plot(t[window], x[:, window].T, linewidth=0.3)
@@ -120,6 +126,11 @@ def main(wav_path, log_path, prefix):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (3, 4):
-        sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2] if len(sys.argv) == 4 else None, sys.argv[-1])
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("wav")
+    parser.add_argument("files", nargs="+", metavar="[LOG] PREFIX", help="the run's --trace-events log, then the prefix")
+    parser.add_argument("--detail", nargs=2, type=float, default=DETAIL, metavar=("START", "END"))
+    args = parser.parse_args()
+    if len(args.files) > 2:
+        parser.error("at most a log and a prefix")
+    main(args.wav, args.files[0] if len(args.files) == 2 else None, args.files[-1], tuple(args.detail))

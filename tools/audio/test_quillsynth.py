@@ -9,7 +9,7 @@ import unittest
 import numpy as np
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from quillsynth import dsp, loudness  # noqa: E402
+from quillsynth import dsp, loudness, output  # noqa: E402
 
 
 class LoudnessTest(unittest.TestCase):
@@ -59,6 +59,15 @@ class OscillatorTest(unittest.TestCase):
         limited = dsp.limit(x, 0.5)
         self.assertLessEqual(np.max(np.abs(limited)), 0.5 + 1e-9)
         self.assertGreater(np.max(np.abs(limited[:, :1000])), 0.45)  # far from the spike, left alone
+
+
+class EffectLevelTest(unittest.TestCase):
+    def test_an_effect_is_matched_as_the_game_plays_it(self):
+        # The mixer sounds a mono clip in both channels, 3 LU louder than the clip read alone:
+        # the target is what the player hears.
+        clip = output.finish_effect(0.1 * dsp.sine(1000.0, dsp.samples(1.0)), -20.0)
+        self.assertAlmostEqual(loudness.max_momentary(np.stack([clip, clip])), -20.0, delta=0.1)
+        self.assertAlmostEqual(loudness.max_momentary(clip), -23.0, delta=0.1)
 
 
 if __name__ == "__main__":

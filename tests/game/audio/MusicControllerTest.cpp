@@ -4,10 +4,12 @@
 #include "game/audio/MusicController.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/OggDecoder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SaveWriter.h"
+#include "engine/resources/Resources.h"
 #include "game/persistence/StoredDataController.h"
 #include "game/scene/AudioTemplates.h"
 #include "tests/game/audio/AudioGameRig.h"
@@ -15,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -160,6 +165,29 @@ TEST(MusicControllerTest, TheGameScenePlaysItsTracksFromTheFirstFrame) {
     EXPECT_EQ(MusicController::Instance->AudioClips.size(), std::size(AudioTemplates::MusicTracks));
     fixture.Step(30);
     EXPECT_GT(Rms(NullDeviceOf(fixture.GetScene())->LastBlock()), 0.01f);
+}
+
+// A cross-fade lays a track's last five seconds over the next one's first five: a track that
+// opened quietly or ended on silence would leave a hole in the music there.
+TEST(MusicControllerTest, TheGameTracksHoldTheirLevelWhereTheCrossFadesOverlapThem) {
+    for (const char* track : AudioTemplates::MusicTracks) {
+        SCOPED_TRACE(track);
+        std::optional<std::filesystem::path> file = Resources::Locate(track, {".ogg"});
+        ASSERT_TRUE(file);
+        Result<DecodedAudio> decoded = DecodeOggFile(*file);
+        ASSERT_TRUE(decoded) << decoded.Error();
+        const std::vector<float>& samples = decoded->samples;
+        const double rate = decoded->sampleRate * decoded->channels;
+        const double seconds = static_cast<double>(samples.size()) / rate;
+        auto level = [&](double from, double to) {
+            const auto at = [&](double t) { return samples.begin() + static_cast<std::ptrdiff_t>(t * rate); };
+            return Rms(std::span<const float>(&*at(from), static_cast<size_t>(at(to) - at(from))));
+        };
+        const float whole = level(0.0, seconds);
+        EXPECT_GT(level(0.0, 1.0), whole * 0.5f) << "full level within the first second";
+        EXPECT_GT(level(seconds - 5.0, seconds - 2.0), whole * 0.5f) << "full level to the last bar";
+        EXPECT_GT(level(seconds - 1.0, seconds - 0.5), whole * 0.003f) << "the last chord rings: no silence after it";
+    }
 }
 
 } // namespace

@@ -13,11 +13,14 @@
 #include "game/player/PowerUp.h"
 #include "game/scene/AudioTemplates.h"
 #include "game/screens/UIController.h"
+#include "game/world/SunController.h"
+#include "game/world/SunSupernova.h"
 #include "support/GameFixture.h"
 #include "tests/game/audio/AudioGameRig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -135,6 +138,42 @@ TEST(SFXControllerTest, TheFloorSilencesTheEffectsAndAMissingClipIsSilent) {
     EXPECT_EQ(effects.Level(), 0.0f);
 }
 
+// The effects decode on the loader's worker while the game runs; one asked for before it is in is
+// still heard in the frame that asked, and in the end every holder has its clip.
+TEST(SFXControllerTest, EffectsLoadBehindTheGameAndAnEarlyOneIsNotLate) {
+    SceneFixture fixture;
+    fixture.GetScene().AddSystem<AudioSystem>();
+    NullAudioDevice* device = NullDeviceOf(fixture.GetScene());
+    AudioTemplates::Build(fixture.GetScene(), fixture.CreateObject("Game"));
+    SFXController* sfx = SFXController::Instance;
+    EXPECT_EQ(sfx->PendingClips(), 34u) << "31 holders and the three rockets";
+    fixture.Step();
+    MusicController::Instance->SetMusicVolume(-80.0f);
+    fixture.Step(2);
+    ASSERT_EQ(Rms(device->LastBlock()), 0.0f);
+    sfx->PlayFireworksBurst(); // the last in the queue
+    fixture.Step();
+    EXPECT_GT(Rms(device->LastBlock()), 0.001f);
+
+    ASSERT_TRUE(fixture.StepUntil([sfx] { return sfx->PendingClips() == 0; }, 6000, true));
+    using Holder = SFXController::Clip SFXController::*;
+    const Holder holders[] = {
+        &SFXController::LevelSuccess1,   &SFXController::LevelSuccess2,  &SFXController::LevelSuccess3,
+        &SFXController::LevelFail2,      &SFXController::ShapeExit,      &SFXController::Electricty,
+        &SFXController::ReadyGo,         &SFXController::GameOver,       &SFXController::ButtonClick,
+        &SFXController::PowerUp1,        &SFXController::Timer,          &SFXController::Bell,
+        &SFXController::LevelMeter,      &SFXController::BossLevelMeter, &SFXController::TypingShort,
+        &SFXController::WormHoleAlarm,   &SFXController::WormHoleEnter,  &SFXController::WormHoleExit,
+        &SFXController::SunInOut,        &SFXController::SunRotate,      &SFXController::SunGradient,
+        &SFXController::SunCoil,         &SFXController::SunShake,       &SFXController::SunFresnel,
+        &SFXController::SunFresnelShort, &SFXController::SunShrink,      &SFXController::PreExplosion,
+        &SFXController::Explosion,       &SFXController::PostExplosion2, &SFXController::PanelExplosion,
+        &SFXController::FireWorks,
+    };
+    for (size_t i = 0; i < std::size(holders); ++i)
+        EXPECT_TRUE(sfx->*holders[i]) << "holder " << i;
+}
+
 TEST(SFXControllerTest, TheRocketsLoadByTheirNumberedNames) {
     Effects effects;
     LogCapture log;
@@ -160,6 +199,49 @@ TEST(SFXControllerTest, ResumingAtLevelOneUnderTheIntroPanelSaysNoReadyGo) {
     ASSERT_TRUE(UIController::IsShowing(UIController::Instance->GameIntroPanel));
     game.Step();
     EXPECT_EQ(Rms(device->LastBlock()), 0.0f);
+}
+
+// In the whole game the sun's five effects and its supernova are heard: each from silence (the
+// main menu, the music down), its loudest frame well above it.
+TEST(SFXControllerTest, TheSunsEffectsAndItsSupernovaAreHeard) {
+    GameFixture game;
+    NullAudioDevice* device = NullDeviceOf(game.Fixture().GetScene());
+    MusicController::Instance->SetMusicVolume(-80.0f);
+    SunController& sun = *SunController::Instance;
+    sun.SunEffectsRotateFresnelDelay = sun.SunEffectsRotateGradientFresnelDelay = 0.2f;
+    sun.SunEffectsTeslaCoilFresnelDelay = sun.SunEffectsMoveInOutFresnelDelay = 0.2f;
+    using Effect = Sequence (SunController::*)(Level*, SunController::Callback);
+    const std::pair<const char*, Effect> effects[] = {
+        {"shake", &SunController::ExecuteShakeSun},
+        {"tesla coil", &SunController::ExecuteTeslaCoil},
+        {"rotation", &SunController::ExecuteRotationEffect},
+        {"move in and out", &SunController::ExecutePanelsMoveInOut},
+        {"rotating gradient", &SunController::ExecuteRotateGradientEffect},
+    };
+    auto loudestUntil = [&](const std::function<bool()>& done) {
+        float loudest = 0.0f;
+        EXPECT_TRUE(game.StepUntil(
+            [&] {
+                loudest = std::max(loudest, Rms(device->LastBlock()));
+                return done();
+            },
+            60 * 60));
+        return loudest;
+    };
+    for (const auto& [name, effect] : effects) {
+        game.StepSeconds(6.0); // whatever sounded has ended
+        ASSERT_EQ(Rms(device->LastBlock()), 0.0f) << name;
+        bool finished = false;
+        sun.StartSequence((sun.*effect)(nullptr, [&finished] { finished = true; }));
+        EXPECT_GT(loudestUntil([&] { return finished; }), 0.005f) << name;
+    }
+    game.StepSeconds(6.0);
+    ASSERT_EQ(Rms(device->LastBlock()), 0.0f);
+    bool over = false;
+    Subscriptions watch;
+    watch.Add(SunSupernova::onSupernovaComplete, [&over] { over = true; });
+    LevelControllerEvents::onGameOver.Raise(nullptr);
+    EXPECT_GT(loudestUntil([&] { return over; }), 0.02f) << "the collapse, the burst and its boom";
 }
 
 // The settings sliders in the whole game drive the mixer: 0 silences the music's bus, 0.5 stores

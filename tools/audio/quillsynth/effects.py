@@ -1,8 +1,11 @@
 """Every sound effect of the game, one function each, rendered mono at dsp.RATE.
 
 Each entry of EFFECTS names the clip (its file under resources/Audio/SFX), the function and the
-loudness its loudest 400 ms is brought to: interface ticks sit well below the play sounds, the
-supernova above them, so that one effects volume suits them all.
+loudness its loudest 400 ms is brought to, measured as the game plays it (the mono clip in both
+channels, which reads 3 LU more than the clip alone): interface ticks sit well below the play
+sounds, the supernova above them, so that one effects volume suits them all. The play sounds
+sit at about the music's loudness (-16 LUFS), so that at the first run's equal volumes an effect
+stands a few LU over the music at its loudest rather than drowning it.
 """
 
 import numpy as np
@@ -222,16 +225,20 @@ def boss_level_meter(rng):
 
 
 def wormhole_alarm(rng):
-    """A two-tone alert, four rounds, with a slight rising whoop on each high tone."""
-    duration = 2.0
+    """An alert siren: three whoops, each a square tone sweeping up more than an octave, with a
+    fast warble on top so it reads as a warning even under the music."""
+    duration, whoop, gap = 2.0, 0.58, 0.08
     n = samples(duration)
-    t = dsp.time_axis(n)
-    high = (t % 0.5) < 0.25
-    pitch = np.where(high, 988.0 * (1.0 + 0.05 * ((t % 0.25) / 0.25)), 740.0)
-    pitch = dsp.filt(pitch, "lowpass", 200)  # glide rather than jump between the tones
-    tone = dsp.pulse(pitch, n, 0.5) * 0.6 + dsp.saw(pitch * 0.5, n) * 0.4
-    tone = dsp.filt(tone, "lowpass", 4000)
-    return tone * dsp.ramp(n, [(0, 0), (0.02, 1), (duration - 0.1, 1), (duration, 0)])
+    out = np.zeros(n)
+    m = samples(whoop)
+    t = dsp.time_axis(m) / whoop
+    pitch = 520.0 * (1250.0 / 520.0) ** (t**0.8) * (1.0 + 0.025 * dsp.sine(14.0, m))
+    tone = dsp.pulse(pitch, m, 0.5) * 0.6 + dsp.saw(pitch * 0.5, m) * 0.3
+    tone = dsp.filt(dsp.filt(tone, "lowpass", 3500, 0.8), "highpass", 250)
+    tone *= dsp.ramp(m, [(0, 0), (0.012, 1), (whoop - 0.06, 1), (whoop, 0)])
+    for k in range(3):
+        dsp.place(out, tone, samples(k * (whoop + gap)))
+    return out
 
 
 def wormhole_enter(rng):
@@ -369,19 +376,24 @@ def pre_explosion(rng):
 
 
 def explosion(rng):
-    """The supernova bursts: a deep falling impact, a blast of noise and debris."""
-    duration = 3.2
+    """The supernova bursts: a deep falling impact, a blast of noise whose brightness dies away
+    with it, and debris crackling ever more sparsely, all fading out on their own."""
+    duration = 4.2
     n = samples(duration)
-    sub = dsp.sine(dsp.exp_ramp(n, 90.0, 28.0, 1.2), n) * dsp.decay(n, 2.5, attack=0.002)
-    blast = dsp.sweep(dsp.noise(rng, n), "lowpass", dsp.exp_ramp(n, 9000.0, 200.0, 2.0), 0.8)
-    blast *= dsp.decay(n, 2.8, attack=0.001)
+    sub = dsp.sine(dsp.exp_ramp(n, 90.0, 30.0, 1.5), n) * dsp.decay(n, 3.6, attack=0.002)
+    blast = dsp.sweep(dsp.noise(rng, n), "lowpass", dsp.exp_ramp(n, 9000.0, 180.0, 3.2), 0.7)
+    blast *= dsp.decay(n, 3.9, attack=0.001)
+    rumble = _rumble(rng, n, 160.0) * dsp.decay(n, 4.0, attack=0.08)
     crackle = np.zeros(n)
-    for _ in range(60):
-        at = abs(rng.normal(0.3, 0.5))
+    for _ in range(70):
+        at = rng.exponential(0.6)
+        if at > duration - 0.6:
+            continue
         m = samples(0.02)
-        dsp.place(crackle, dsp.noise(rng, m) * dsp.decay(m, 0.02, 0) * rng.uniform(0.2, 1), samples(min(at, 3.0)))
-    crackle = dsp.filt(crackle, "highpass", 2000)
-    return dsp.saturate(sub * 1.2 + blast * 1.5 + crackle * 0.5, 1.2)
+        grain = dsp.noise(rng, m) * dsp.decay(m, 0.02, 0) * rng.uniform(0.2, 1) * np.exp(-at / 0.8)
+        dsp.place(crackle, grain, samples(at))
+    crackle = dsp.filt(dsp.filt(crackle, "highpass", 1500), "lowpass", 8000)
+    return dsp.saturate(sub * 1.2 + blast * 1.5 + rumble * 0.6 + crackle * 0.6, 1.2)
 
 
 def post_explosion(rng):
@@ -396,14 +408,16 @@ def post_explosion(rng):
 
 
 def panel_explosion(rng):
-    """Sun panels blowing off: a sharp metallic crunch with a short ring."""
+    """Sun panels blowing off: a crunch and a thump with a short, dull clank of metal. The metal's
+    partials sit low and the higher ones die first, so nothing rings on in the treble."""
     duration = 0.9
     n = samples(duration)
-    crack = dsp.filt(dsp.noise(rng, n), "highpass", 800) * dsp.decay(n, 0.25, attack=0.0005)
+    crack = dsp.filt(dsp.filt(dsp.noise(rng, n), "highpass", 700), "lowpass", 6000)
+    crack *= dsp.decay(n, 0.22, attack=0.0005)
     thump = dsp.sine(dsp.exp_ramp(n, 180.0, 60.0, 0.1), n) * dsp.decay(n, 0.4, attack=0.001)
-    metal = sum(dsp.sine(f, n, rng.random()) * dsp.decay(n, rng.uniform(0.3, 0.7), 0.0005)
-                for f in (523.0, 1187.0, 1733.0, 2411.0, 3377.0))
-    return crack + thump + 0.15 * metal
+    partials = [(410.0, 1.0, 0.45), (733.0, 0.7, 0.32), (1187.0, 0.45, 0.22), (1661.0, 0.3, 0.15), (2230.0, 0.2, 0.1)]
+    metal = sum(gain * dsp.sine(f, n, rng.random()) * dsp.decay(n, life, 0.0005) for f, gain, life in partials)
+    return crack + thump + 0.2 * metal
 
 
 # --- Fireworks ----------------------------------------------------------------------------------
@@ -442,40 +456,40 @@ def fireworks_rocket(variant):
     return render
 
 
-# name, renderer, target loudness of the loudest 400 ms (LUFS)
+# name, renderer, target loudness of the loudest 400 ms as heard (LUFS)
 EFFECTS = [
-    ("LevelSuccess1", level_success(1), -16.0),
-    ("LevelSuccess2", level_success(2), -16.0),
-    ("LevelSuccess3", level_success(3), -16.0),
-    ("LevelFail2", level_fail, -15.0),
-    ("ShapeExit", shape_exit, -17.0),
-    ("Electricty", electricity, -19.0),
-    ("ReadyGo", ready_go, -16.0),
-    ("GameOver", game_over, -15.0),
-    ("ButtonClick", button_click, -26.0),
-    ("PowerUp1", power_up, -16.0),
-    ("Timer", freeze_timer, -26.0),
-    ("Bell", freeze_bell, -16.0),
-    ("LevelMeter", level_meter, -17.0),
-    ("BossLevelMeter", boss_level_meter, -15.0),
-    ("TypingShort", typing_short, -32.0),
-    ("WormHoleAlarm", wormhole_alarm, -18.0),
-    ("WormHoleEnter", wormhole_enter, -16.0),
-    ("WormHoleExit", wormhole_exit, -16.0),
-    ("SunInOut", sun_in_out, -19.0),
-    ("SunRotate", sun_rotate, -19.0),
-    ("SunGradient", sun_gradient, -19.0),
-    ("SunCoil", sun_coil, -19.0),
-    ("SunShake", sun_shake, -17.0),
-    ("SunFresnel", sun_fresnel, -18.0),
-    ("SunFresnelShort", sun_fresnel_short, -22.0),
-    ("SunShrink", sun_shrink, -16.0),
-    ("PreExplosion", pre_explosion, -15.0),
-    ("Explosion", explosion, -12.0),
-    ("PostExplosion2", post_explosion, -14.0),
-    ("PanelExplosion", panel_explosion, -17.0),
-    ("FireWorks", fireworks_burst, -16.0),
-    ("firework_rocket_1", fireworks_rocket(1), -19.0),
-    ("firework_rocket_2", fireworks_rocket(2), -19.0),
-    ("firework_rocket_3", fireworks_rocket(3), -19.0),
+    ("LevelSuccess1", level_success(1), -17.0),
+    ("LevelSuccess2", level_success(2), -17.0),
+    ("LevelSuccess3", level_success(3), -17.0),
+    ("LevelFail2", level_fail, -16.0),
+    ("ShapeExit", shape_exit, -18.0),
+    ("Electricty", electricity, -20.0),
+    ("ReadyGo", ready_go, -17.0),
+    ("GameOver", game_over, -16.0),
+    ("ButtonClick", button_click, -27.0),
+    ("PowerUp1", power_up, -17.0),
+    ("Timer", freeze_timer, -27.0),
+    ("Bell", freeze_bell, -17.0),
+    ("LevelMeter", level_meter, -18.0),
+    ("BossLevelMeter", boss_level_meter, -16.0),
+    ("TypingShort", typing_short, -33.0),
+    ("WormHoleAlarm", wormhole_alarm, -19.0),
+    ("WormHoleEnter", wormhole_enter, -17.0),
+    ("WormHoleExit", wormhole_exit, -17.0),
+    ("SunInOut", sun_in_out, -18.0),
+    ("SunRotate", sun_rotate, -18.0),
+    ("SunGradient", sun_gradient, -18.0),
+    ("SunCoil", sun_coil, -18.0),
+    ("SunShake", sun_shake, -18.0),
+    ("SunFresnel", sun_fresnel, -19.0),
+    ("SunFresnelShort", sun_fresnel_short, -23.0),
+    ("SunShrink", sun_shrink, -17.0),
+    ("PreExplosion", pre_explosion, -16.0),
+    ("Explosion", explosion, -13.0),
+    ("PostExplosion2", post_explosion, -15.0),
+    ("PanelExplosion", panel_explosion, -18.0),
+    ("FireWorks", fireworks_burst, -17.0),
+    ("firework_rocket_1", fireworks_rocket(1), -20.0),
+    ("firework_rocket_2", fireworks_rocket(2), -20.0),
+    ("firework_rocket_3", fireworks_rocket(3), -20.0),
 ]

@@ -4,6 +4,10 @@ A track is a key, a tempo, a four-bar chord progression and a list of sections s
 instruments play. The lead's melody is drawn from the track's seed: a two-bar motif of chord
 tones on the strong beats and scale steps between, answered by a varied copy that comes home to
 the root. Everything is placed on a sixteenth-note grid and rendered at dsp.RATE.
+
+The game joins its tracks by five-second cross-fades, so a track must be at full strength where
+another fades over it: it opens on the whole groove from its first beat, plays its last bar at
+full level and ends on one struck tonic chord whose ring is the only tail (ENDING seconds).
 """
 
 from dataclasses import dataclass, field
@@ -29,6 +33,7 @@ BASS_STYLES = {
     "rolling": [(s, 12 if s % 4 == 2 else 0, 1) for s in range(16)],
     "root_fifth": [(0, 0, 3), (3, 0, 1), (4, 7, 2), (6, 0, 2), (8, 0, 3), (11, 0, 1), (12, 7, 2), (14, 12, 2)],
 }
+ENDING = 2.0  # seconds after the last bar: the final chord's ring, then the end of the clip
 RHYTHMS = [
     "x.x.x..x..x.x...x.x.x..xx...x...",
     "x..x..x.x...x.x.x..x..x.x.x.x...",
@@ -233,7 +238,7 @@ def _render_drums(track, rng, dry, send):
                 at = samples((bar_start + s) * track.step)
                 dsp.place(dry, dsp.pan(toms[k] * 0.8, 0.5 - k / 3.0), at)
                 dsp.place(dry, dsp.pan(kit["snare"] * 0.4, 0.0), at + samples(track.step / 2))
-        if _starts_section(track, bar) and "drums" in section.parts and bar > 0:
+        if _starts_section(track, bar) and "drums" in section.parts:
             dsp.place(dry, dsp.pan(crash, 0.2), samples(bar_start * track.step))
             dsp.place(send, dsp.pan(crash * 0.5, 0.2), samples(bar_start * track.step))
     return kicks
@@ -311,36 +316,54 @@ def _render_lead(track, rng, dry, send, echo):
     echo += dsp.pan(lead * 0.08, 0.0)
 
 
+def _render_ending(track, rng, dry, send):
+    """The downbeat after the last bar: kick, crash, bass root and the tonic chord, left to ring
+    through the tail (the render's last half second lays the rest down)."""
+    at = samples(track.bars * 16 * track.step)
+    n = samples(ENDING)
+    chord_notes = [scale_note(track, d, 2) for d in (0, 2, 4, 7)]
+    pad = sum(dsp.supersaw(dsp.midi_hz(note), n, rng, voices=5, detune_cents=16.0) for note in chord_notes)
+    pad = dsp.sweep(pad, "lowpass", dsp.exp_ramp(n, 4000.0, 600.0), 0.9) * dsp.decay(n, 1.5 * ENDING, attack=0.004)
+    bass = dsp.saw(dsp.midi_hz(track.tonic), n) * 0.7 + dsp.pulse(dsp.midi_hz(track.tonic - 12), n, 0.5) * 0.5
+    bass = dsp.filt(bass, "lowpass", 500.0, 0.9) * dsp.decay(n, 0.75 * ENDING, attack=0.003)
+    pad *= 2.0 / len(chord_notes)  # a little above the bars' pad: it is the last word
+    crash = _crash(rng)
+    for target, piece in ((dry, dsp.pan(pad * 0.22, 0.0) + dsp.pan(bass * 0.33, 0.0)), (dry, dsp.pan(_kick(rng) * 0.8, 0.0)),
+                          (dry, dsp.pan(crash, 0.2)), (send, dsp.pan(crash * 0.5, 0.2)), (send, dsp.pan(pad * 0.15, 0.0))):
+        dsp.place(target, piece, at)
+
+
 def render(track):
     """The whole track as (2, n) at dsp.OUT_RATE, before loudness matching."""
     rng = np.random.default_rng(track.seed)
-    tail = 3.0
-    n = samples(track.bars * 16 * track.step + tail)
+    n = samples(track.bars * 16 * track.step + ENDING)
     dry, send, echo = np.zeros((2, n)), np.zeros((2, n)), np.zeros((2, n))
     kicks = _render_drums(track, rng, dry, send)
     pump = _pump(kicks, n)
     _render_bass(track, dry, pump)
     _render_pad(track, rng, dry, send, pump)
     _render_arp(track, dry, echo)
-    _render_lead(track, rng, dry, send, echo)
+    # The melody draws from its own generator, so arranging the other parts never changes it.
+    _render_lead(track, np.random.default_rng([track.seed, 1]), dry, send, echo)
+    _render_ending(track, rng, dry, send)
     mix = dsp.downsample(dsp.saturate(dry, 1.1))
     room = dsp.convolve(dsp.downsample(send), dsp.reverb_response(rng, 2.2, dsp.OUT_RATE, 5000.0))
     delays = dsp.echo_response(track.step * 3, 0.45, 5, dsp.OUT_RATE)
     echoes = dsp.convolve(dsp.filt(dsp.downsample(echo), "lowpass", 4000.0, rate=dsp.OUT_RATE), delays)
     length = mix.shape[-1]
     out = mix + room[:, :length] * 0.35 + echoes[:, :length] * 0.5
-    fade_start = samples(track.bars * 16 * track.step - 1.5) // dsp.OVERSAMPLE
-    out[:, fade_start:] *= np.linspace(1.0, 0.0, length - fade_start) ** 2
-    return dsp.remove_dc(out)
+    # The room and the echoes ring past the end; the last half second lays them down.
+    return dsp.fade_edges(dsp.remove_dc(out), fade_in=0.0, fade_out=0.5, rate=dsp.OUT_RATE)
 
 
 def _sections(long):
-    intro = Section(4, {"pad", "hats", "arp"}, 0.3)
+    # The intro and the outro carry the whole groove: they are what a cross-fade overlaps.
+    intro = Section(4, {"drums", "bass", "pad", "arp"}, 0.6)
     verse = Section(8, {"drums", "bass", "pad"}, 0.6)
     chorus = Section(8, {"drums", "bass", "pad", "lead", "arp"}, 1.0)
     breakdown = Section(4, {"pad", "arp", "lead"}, 0.4)
     lift = Section(8, {"drums", "bass", "pad", "lead", "arp", "high"}, 1.0)
-    outro = Section(4, {"drums", "pad", "bass"}, 0.5)
+    outro = Section(4, {"drums", "bass", "pad", "arp"}, 0.8)
     if long:
         return [intro, verse, chorus, breakdown, Section(8, {"drums", "bass", "pad", "arp"}, 0.8), lift, outro]
     return [intro, verse, chorus, breakdown, lift, outro]

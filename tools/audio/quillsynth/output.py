@@ -37,10 +37,16 @@ def read_wav(path):
     return (raw.astype(float) / 32768.0).reshape(-1, channels).T, rate
 
 
+def as_heard(x):
+    """The clip as the mixer plays it: a mono clip sounds in both channels."""
+    x = np.atleast_2d(x)
+    return np.vstack([x, x]) if x.shape[0] == 1 else x
+
+
 def finish_effect(mono, target_lufs):
-    """Downsampled, offset-free, brought to its loudness, peak-limited, faded at both ends."""
+    """Downsampled, offset-free, brought to its loudness as heard, peak-limited, faded at both ends."""
     x = dsp.remove_dc(dsp.downsample(mono))
-    x *= dsp.db_gain(target_lufs - loudness.max_momentary(x))
+    x *= dsp.db_gain(target_lufs - loudness.max_momentary(as_heard(x)))
     x = dsp.limit(x, dsp.db_gain(CEILING_DB))
     x = dsp.fade_edges(x, fade_in=0.001, fade_out=0.01, rate=dsp.OUT_RATE)
     # Vorbis smears a hard attack a little backwards; 2 ms of silence in front of it keeps the
@@ -74,13 +80,14 @@ def encode(x, path, quality):
 
 
 def measure(heard, is_music):
-    """The figures of the level table, from the decoded clip."""
+    """The figures of the level table, from the decoded clip; loudness as the game plays it."""
     edge = 4  # samples: what a click at either end would be made of
+    played = as_heard(heard)
     return {
         "length": heard.shape[-1] / dsp.OUT_RATE,
         "peak": dsp.peak_db(heard),
-        "integrated": loudness.integrated(heard) if heard.shape[-1] >= 0.4 * dsp.OUT_RATE else None,
-        "momentary": loudness.max_momentary(heard),
+        "integrated": loudness.integrated(played) if heard.shape[-1] >= 0.4 * dsp.OUT_RATE else None,
+        "momentary": loudness.max_momentary(played),
         "dc": float(np.max(np.abs(np.mean(heard, axis=-1)))),
         "edges": float(max(np.max(np.abs(heard[..., :edge])), np.max(np.abs(heard[..., -edge:])))),
         "music": is_music,
