@@ -16,6 +16,7 @@
 #include "game/frame/GameManager.h"
 #include "game/persistence/SavedGameController.h"
 #include "game/world/ExplodeSunPanel.h"
+#include "game/world/HapticsController.h"
 #include "game/world/MoveInOutSunEffect.h"
 #include "game/world/RotateSun.h"
 #include "game/world/RotateSunGradient.h"
@@ -290,6 +291,8 @@ Sequence SunController::ExecuteRotateGradientEffect(Level* level, Callback callb
     return ExecuteSunEffect("ExecuteRotateGradientEffect", RotateSunGradient, &SunController::PlaySunGradient,
                             SunEffectsRotateGradientFresnelDelay, LevelIDOf(level), std::move(callback));
 }
+
+void SunController::Vibrate() { HapticsController::PlaySunBurst(); }
 
 // ---- Developer aids -----------------------------------------------------------------------
 
