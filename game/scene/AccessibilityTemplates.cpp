@@ -26,9 +26,9 @@ constexpr float TrailWidthFactor = 1.75f;
 constexpr float TrailBrightnessFactor = 1.6f;
 constexpr float ChaserDashLength = 0.2f;
 constexpr float ChaserDashGap = 0.12f;
-// The outline: lifted 45 % of the way to white (a pale colour of the same hue, at least about 0.6
-// of relative luminance on screen), at 70 % of its glow and a little thicker, on a near-black
-// casing 0.24 wide that shows 0.085 on either side of it. Bright on dark holds 3:1 or more against
+// The outline: lifted 45 % of the way to white (a pale colour of the same hue, at least 0.78 of
+// relative luminance on screen), at 70 % of its glow and a little thicker, on a near-black
+// casing 0.24 wide that shows 0.085 on either side of it. Bright on dark holds 4:1 or more against
 // any background, from the darkest biome to the sun itself (HighContrastLook::ContrastAgainst).
 constexpr float OutlineWhiteness = 0.45f;
 constexpr float OutlineBrightness = 0.7f;

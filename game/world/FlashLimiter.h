@@ -1,24 +1,24 @@
 // FlashLimiter: keeps a full-screen brightening (the supernova's bloom flare) within the usual
 // photosensitivity guidance: fewer than three flashes a second, where a flash is a pair of
-// opposing changes of at least a tenth of the screen's brightness range. The screen's brightness
-// under a bloom intensity I is modelled as B = I / (I + HalfBrightnessIntensity): 0 is no glare,
-// 1 a white screen, and HalfBrightnessIntensity the intensity at which the game's scene shows half
-// its glare (measured on the supernova; see docs/accessibility.md). The limiter moves the shown
-// intensity towards the wanted one by at most MaxBrightnessChangePerSecond of B a second, and
-// never above MaxBrightness. At 0.5 a second, a tenth of the range takes at least 0.2 s, so
-// opposing changes can make at most 2.5 flashes a second, and one frame at 60 fps changes B by at
-// most 0.0083.
+// opposing changes of at least a tenth of the screen's relative luminance, and a bounded change of
+// luminance a frame and a second. The glare that a bloom intensity I adds to the screen is
+// modelled as B = I / (I + HalfBrightnessIntensity), fitted to the game's supernova: B = 1 would
+// add about 0.41 to the screen's mean relative luminance (docs/accessibility.md has the
+// measurements). The limiter moves the shown intensity towards the wanted one by at most
+// MaxBrightnessChangePerSecond of B a second, and never above MaxBrightness. At 0.5 of B a second
+// the screen brightens or darkens by at most about 0.2 a second (0.0034 a frame at 60 fps), so a
+// change of a tenth takes half a second and opposing changes make at most one flash a second.
 #pragma once
 
 namespace quill {
 
 class FlashLimiter {
 public:
-    float HalfBrightnessIntensity = 40.0f;
-    float MaxBrightness = 0.8f;
+    float HalfBrightnessIntensity = 560.0f;
+    float MaxBrightness = 0.45f;
     float MaxBrightnessChangePerSecond = 0.5f;
 
-    /// The modelled brightness (0..1) under `intensity` (0 or less: none).
+    /// The modelled glare (0..1) under `intensity` (0 or less: none).
     float Brightness(float intensity) const;
     /// The intensity that shows `brightness` (clamped below 1).
     float IntensityFor(float brightness) const;
