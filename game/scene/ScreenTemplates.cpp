@@ -264,10 +264,10 @@ void BuildSettingsPanel(Scene& scene, GameObject* canvas, UIController& ui) {
                      {0.0f, y -= ButtonStep}, Ui("RestartButtonAction"));
     MakeActionButton(scene, "Settings_SelectLevelButton", window, "settings_selectlevel", Style::Orange,
                      {0.0f, y -= ButtonStep}, Ui("SelectLevelButtonAction"));
-    MakeActionButton(scene, "Settings_MainMenuButton", window, "common_mainmenu", Style::QuietButton,
-                     {0.0f, y -= ButtonStep}, Ui("MainMenuButtonAction"));
     MakeActionButton(scene, "Settings_AccessibilityButton", window, "settings_accessibility", Style::Lime,
                      {0.0f, y -= ButtonStep}, Ui("AccessibilityButtonAction"));
+    MakeActionButton(scene, "Settings_MainMenuButton", window, "common_mainmenu", Style::QuietButton,
+                     {0.0f, y -= ButtonStep}, Ui("MainMenuButtonAction"));
     const Vector2 small{310.0f, 120.0f};
     y -= ButtonStep + 10.0f;
     ui.LeaderboardButton = ObjectOf(MakeActionButton(scene, "LeaderboardButton", window, "settings_leaderboard",
