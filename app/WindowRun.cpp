@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SaveWriter.h"
+#include "engine/platform/SdlHaptics.h"
 #include "engine/render/gl/GlRenderSystem.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/gl/PngFile.h"
@@ -65,8 +66,13 @@ bool WindowRun::Attach(Scene& scene, bool playerInput) {
     renderer = &scene.AddSystem<GlRenderSystem>(*window);
     if (!renderer->IsReady())
         return false;
-    if (InputSystem* input = scene.GetSystem<InputSystem>(); input && playerInput)
+    if (InputSystem* input = scene.GetSystem<InputSystem>(); input && playerInput) {
         input->SetSource(pointer.get());
+        // A player's run may rumble; screenshots and scripts stay still.
+        if (!haptics)
+            haptics = std::make_unique<SdlHaptics>();
+        Haptics::SetCurrent(haptics.get());
+    }
     return true;
 }
 

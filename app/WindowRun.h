@@ -16,6 +16,7 @@ namespace quill {
 class GlRenderSystem;
 class GlWindow;
 class Scene;
+class SdlHaptics;
 class SdlInputSource;
 
 struct WindowRunOptions {
@@ -39,7 +40,8 @@ public:
     ~WindowRun();
 
     /// Adds the renderer and the stand-in sun to a built scene and, with `playerInput`, makes the
-    /// mouse and fingers its pointer. False (with a logged reason) when the renderer cannot run.
+    /// mouse and fingers its pointer and the device's vibration its haptics. False (with a logged
+    /// reason) when the renderer cannot run.
     bool Attach(Scene& scene, bool playerInput);
     /// Runs one frame of `scene`; false when the window was closed (the frame did not run).
     bool Frame(Scene& scene);
@@ -61,6 +63,7 @@ private:
     WindowRunOptions options;
     std::unique_ptr<GlWindow> window;
     std::unique_ptr<SdlInputSource> pointer;
+    std::unique_ptr<SdlHaptics> haptics;
     std::function<void()> afterTick;
     GlRenderSystem* renderer = nullptr;
     double lastFrameStart = -1.0;

@@ -20,6 +20,7 @@
 #include "game/player/Player.h"
 #include "game/player/PowerUpSlot.h"
 #include "game/player/PowerUpsController.h"
+#include "game/scene/AccessibilityTemplates.h"
 #include "game/scene/AudioTemplates.h"
 #include "game/scene/EffectTemplates.h"
 #include "game/scene/LevelTemplates.h"
@@ -142,6 +143,7 @@ GameObject* Build(Scene& scene) {
                             scene.CreateObject("LocalizationController", root)->AddComponent<LocalizationController>();
                             Camera* camera = AddMainCamera(scene, root);
                             scene.CreateObject("StoredDataController", root)->AddComponent<StoredDataController>();
+                            AccessibilityTemplates::Build(scene, root);
                             scene.CreateObject("Player", root)->AddComponent<Player>();
                             // Before the level controller: a resumed game has its difficulty
                             // back before its level is created.

@@ -10,6 +10,7 @@
 #include "game/levels/LevelReferee.h"
 #include "game/levels/LevelShape.h"
 #include "game/levels/ShapeReferee.h"
+#include "game/scene/AccessibilityTemplates.h"
 #include "game/scene/ShapePieces.h"
 #include "game/shapes/ExplodeShape.h"
 #include "game/shapes/ProceduralShapeCreator.h"
@@ -120,6 +121,7 @@ ProceduralShapeCreator* AddGenerator(Scene& scene, GameObject& root) {
     shape->AddComponent<MeshFilter>();
     shape->AddComponent<MeshRenderer>()->SetSharedMaterial(outline);
     ShapePieces::Configure(*shape->AddComponent<ShapeRenderer>(), outline);
+    AccessibilityTemplates::AddHighContrastLook(*shape, HighContrastLook::RoleEnum::Outline);
     auto* creator = shape->AddComponent<ProceduralShapeCreator>();
     creator->StartShapeScale = StartShapeScale;
     creator->shapeVariationRangeX = CornerJitter;
@@ -200,6 +202,7 @@ GameObject* BuildLevelShape(Scene& scene, GameObject* parent) {
     GameObject* player = scene.CreateObject("PlayerShape", root);
     ShapeRenderer* playerTrail = AddTrailRenderer(*player, GlowMaterial("PlayerTrail", PlayerTrailColor),
                                                   PlayerTrailSegmentScale, PlayerTrailJointScale);
+    AccessibilityTemplates::AddHighContrastLook(*player, HighContrastLook::RoleEnum::PlayerTrail);
     creator->PlayerShapeRenderer = playerTrail;
     levelShape->PlayerShapeContainer = player;
     auto* tracer = player->AddComponent<PlayerDrawController>();
@@ -215,6 +218,7 @@ GameObject* BuildLevelShape(Scene& scene, GameObject* parent) {
     ShapeRenderer* chaserTrail = AddTrailRenderer(*chaser, GlowMaterial("ChaserTrail", ChaserTrailColor),
                                                   ChaserTrailSegmentScale, ChaserTrailJointScale);
     chaser->GetComponent<MeshRenderer>()->SetEnabled(false); // switched on when the chaser runs
+    AccessibilityTemplates::AddHighContrastLook(*chaser, HighContrastLook::RoleEnum::ChaserTrail);
     auto* chaserAI = chaser->AddComponent<ChaserAIQuadrant>();
     auto* chaserDraw = chaser->AddComponent<ChaserDrawController>();
     chaserAI->CurrentLevelShape = levelShape;

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/config/ScreenText.h"
+#include "game/scene/AccessibilityTemplates.h"
 #include "game/scene/HelpTemplates.h"
 #include "game/scene/OfferTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
@@ -49,8 +50,11 @@ constexpr Vector2 DialogSize{860.0f, 1000.0f};
 constexpr Vector2 DifficultySize{860.0f, 860.0f};
 constexpr Vector2 DifficultyPosition{0.0f, -160.0f};
 constexpr float DifficultyFirstButtonFromTop = 320.0f;
-// Room at the foot for the usage-statistics switch (ServicesAssembly).
-constexpr Vector2 SettingsSize{900.0f, 1760.0f};
+// Room at the foot for the accessibility button and the usage-statistics switch (ServicesAssembly).
+constexpr Vector2 SettingsSize{900.0f, 1920.0f};
+// The pause panel's content sits this much above the window's centre line: the room below is the
+// accessibility button's and the game services' row's.
+constexpr float SettingsContentLift = 160.0f;
 constexpr Vector2 ConfirmationSize{860.0f, 640.0f};
 // Room for six lines of the longest translation of either story, and its button.
 constexpr Vector2 StorySize{940.0f, 1000.0f};
@@ -232,6 +236,7 @@ void BuildGameplayPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     MakeRect(scene, "LevelMeterPanel", panel, MeterPanelSize, {MeterPanelX, -Style::ScreenMargin}, {0.5f, 1.0f});
     MakeRect(scene, "BossLevelMeterPanel", panel, MeterPanelSize, {MeterPanelX, -Style::ScreenMargin}, {0.5f, 1.0f});
     BuildOverlayButtons(scene, panel, ui);
+    AccessibilityTemplates::AddLeftHandedLayout(*panel);
     ui.GameplayPanel = panel;
 }
 
@@ -248,17 +253,20 @@ void BuildSettingsPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     GameObject* panel = MakePanelRoot(scene, "SettingsPanel", canvas, true);
     GameObject* window = ObjectOf(MakePanel(scene, "Window", panel, SettingsSize));
     MakeHeader(scene, window, SettingsSize, "settings_header");
-    ui.MusicVolumeSlider = MakeVolumeRow(scene, window, "MusicVolumeSlider", "settings_music", 480.0f);
-    ui.SFXVolumeSlider = MakeVolumeRow(scene, window, "SFXVolumeSlider", "settings_sfx", 290.0f);
+    const float lift = SettingsContentLift;
+    ui.MusicVolumeSlider = MakeVolumeRow(scene, window, "MusicVolumeSlider", "settings_music", 480.0f + lift);
+    ui.SFXVolumeSlider = MakeVolumeRow(scene, window, "SFXVolumeSlider", "settings_sfx", 290.0f + lift);
     // Letting go of the effects slider plays a click at the new level.
     ui.SFXVolumeSlider->GetGameObject().AddComponent<SFXSlider>();
-    float y = 110.0f;
+    float y = 110.0f + lift;
     MakeActionButton(scene, "Settings_ResumeButton", window, "settings_resume", Style::PrimaryButton, {0.0f, y},
                      Ui("ResumeButtonAction"));
     MakeActionButton(scene, "Settings_RestartButton", window, "settings_restart", Style::SecondaryButton,
                      {0.0f, y -= ButtonStep}, Ui("RestartButtonAction"));
     MakeActionButton(scene, "Settings_SelectLevelButton", window, "settings_selectlevel", Style::Orange,
                      {0.0f, y -= ButtonStep}, Ui("SelectLevelButtonAction"));
+    MakeActionButton(scene, "Settings_AccessibilityButton", window, "settings_accessibility", Style::Lime,
+                     {0.0f, y -= ButtonStep}, Ui("AccessibilityButtonAction"));
     MakeActionButton(scene, "Settings_MainMenuButton", window, "common_mainmenu", Style::QuietButton,
                      {0.0f, y -= ButtonStep}, Ui("MainMenuButtonAction"));
     const Vector2 small{310.0f, 120.0f};
@@ -556,6 +564,7 @@ UIController* Build(Scene& scene, GameObject* parent) {
     // The full power-up panel shows the help's power-up pages too.
     if (GameObject* pages = scene.FindObject("PowerUpPanel_Pages"))
         HelpTemplates::BuildPowerUpPages(scene, pages);
+    AccessibilityTemplates::BuildPanel(scene, canvas, *ui);
     BuildConfirmationPanel(scene, canvas, *ui);
     // The house videos' clip covers everything, dialogs included.
     BuildRewardedVideoPanel(scene, canvas, parent, *ui);

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/config/ScreenText.h"
 #include "game/scene/ScreenStyle.h"
 
@@ -35,6 +36,12 @@ constexpr float SliderTouchHeight = 110.0f;
 constexpr int IconSteps = 16;
 // The heart picture is a little wider than tall.
 constexpr float HeartAspect = 0.92f;
+// The on/off switch: a pill track with a round knob inside it.
+constexpr Vector2 SwitchTrackSize{150.0f, 84.0f};
+constexpr float SwitchKnobInset = 9.0f;
+constexpr float SwitchGap = 36.0f;
+constexpr float ToggleLabelSize = 60.0f;
+constexpr float ToggleBodySize = 38.0f;
 
 Color Shaded(const Color& color, float share) { return {color.r * share, color.g * share, color.b * share, color.a}; }
 
@@ -229,6 +236,44 @@ GameObject* MakePlayIcon(Scene& scene, GameObject* parent, float size, Color col
                   {-width * 0.5f + size * 0.08f + column * (static_cast<float>(i) + 0.5f), 0.0f}, color, 0.0f);
     }
     return icon;
+}
+
+Toggle* MakeToggleRow(Scene& scene, std::string name, GameObject* parent, std::string_view labelCode,
+                      std::string_view bodyCode, Vector2 size, Vector2 position) {
+    GameObject* row = &MakeRect(scene, std::move(name), parent, size, position)->GetGameObject();
+    // Clear, but it catches the press: the whole row is the switch's to take.
+    row->AddComponent<Image>()->color = Color::Clear();
+    const float textWidth = size.x - SwitchTrackSize.x - SwitchGap;
+    const float textX = -(SwitchTrackSize.x + SwitchGap) * 0.5f;
+    const bool withBody = !bodyCode.empty();
+    const float labelHeight = withBody ? size.y * 0.55f : size.y;
+    Text* label =
+        MakeLabel(scene, "Label", row, "", Style::HeadingFont, ToggleLabelSize, Style::Text, {textWidth, labelHeight},
+                  {textX, withBody ? size.y * 0.5f - labelHeight * 0.5f : 0.0f}, TextAlignH::Left);
+    Localize(label, std::string(labelCode));
+    label->raycastTarget = false;
+    if (withBody) {
+        Text* body = MakeLabel(scene, "Body", row, "", Style::BodyFont, ToggleBodySize, Style::TextDim,
+                               {textWidth, size.y - labelHeight}, {textX, -labelHeight * 0.5f}, TextAlignH::Left);
+        body->raycastTarget = false;
+        Localize(body, std::string(bodyCode));
+    }
+    Image* track = MakeShape(scene, "Track", row, SwitchTrackSize, {(size.x - SwitchTrackSize.x) * 0.5f, 0.0f},
+                             Style::QuietButton);
+    track->borderWidth = Style::PanelRimWidth;
+    track->borderColor = Style::PanelRim;
+    RectTransform* area = MakeRect(scene, "KnobArea", &track->GetGameObject(), {});
+    area->Stretch({SwitchKnobInset, SwitchKnobInset, SwitchKnobInset, SwitchKnobInset});
+    const float knobSize = SwitchTrackSize.y - 2.0f * SwitchKnobInset;
+    Image* knob = MakeShape(scene, "Knob", &area->GetGameObject(), {knobSize, knobSize}, {}, Style::Text);
+    knob->glowSize = 14.0f;
+    knob->glowColor = WithAlpha(Style::Cyan, 0.45f);
+    auto* toggle = row->AddComponent<Toggle>();
+    toggle->knobRect = knob->GetGameObject().GetComponent<RectTransform>();
+    toggle->trackGraphic = track;
+    toggle->onColor = Style::Cyan;
+    toggle->offColor = Style::QuietButton;
+    return toggle;
 }
 
 } // namespace quill::UiKit

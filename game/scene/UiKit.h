@@ -21,6 +21,7 @@ class RectTransform;
 class Scene;
 class Slider;
 class Text;
+class Toggle;
 
 namespace UiKit {
 
@@ -60,6 +61,12 @@ GameObject* MakeHeart(Scene& scene, GameObject* parent, float size, Vector2 posi
 /// A pause sign (two bars) and a play sign (a stepped right-pointing triangle) of height `size`.
 GameObject* MakePauseIcon(Scene& scene, GameObject* parent, float size, Color color);
 GameObject* MakePlayIcon(Scene& scene, GameObject* parent, float size, Color color);
+
+/// A row of `size` with the text of `labelCode` at its start (and, if `bodyCode` is not empty, a
+/// dim line of explanation under it) and an on/off switch at its end; a press anywhere on the row
+/// flips the switch. The row's object (named `name`) carries the Toggle, which is returned.
+Toggle* MakeToggleRow(Scene& scene, std::string name, GameObject* parent, std::string_view labelCode,
+                      std::string_view bodyCode, Vector2 size, Vector2 position);
 
 } // namespace UiKit
 } // namespace quill

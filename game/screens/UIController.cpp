@@ -152,6 +152,8 @@ void UIController::BindActions() {
     Bind("SelectLevelButtonAction", &UIController::SelectLevelButtonAction);
     Bind("LeaderboardButtonAction", &UIController::LeaderboardButtonAction);
     Bind("AchievementsButtonAction", &UIController::AchievementsButtonAction);
+    Bind("AccessibilityButtonAction", &UIController::AccessibilityButtonAction);
+    Bind("CloseAccessibilityPanel", &UIController::CloseAccessibilityPanel);
     Bind("ConfirmationCloseButtonAction", &UIController::ConfirmationCloseButtonAction);
     Bind("RetryButtonAction", &UIController::RetryButtonAction);
     Bind("GameOverExitButtonAction", &UIController::GameOverExitButtonAction);
@@ -313,6 +315,17 @@ void UIController::LeaderboardButtonAction() {
 void UIController::AchievementsButtonAction() {
     ShowAchievements();
     Report("OpenAchievements");
+}
+
+// Over the pause panel, which stays open beneath it.
+void UIController::AccessibilityButtonAction() {
+    PlayButtonClick();
+    Show(AccessibilityPanel);
+}
+
+void UIController::CloseAccessibilityPanel() {
+    PlayButtonClick();
+    Hide(AccessibilityPanel);
 }
 
 // ---- Volumes ------------------------------------------------------------------------------
@@ -774,6 +787,7 @@ bool UIController::CloseTopPanel() {
     }
     const std::pair<GameObject*, void (UIController::*)()> closers[] = {
         {ConfirmationPanel, &UIController::ConfirmationCloseButtonAction},
+        {AccessibilityPanel, &UIController::CloseAccessibilityPanel},
         {GameOverBuyLivesPanel, &UIController::GameOverBuyLivesExitButtonAction},
         {BuyMoreLivesPanel, &UIController::BuyMoreLivesExitButtonAction},
         {UpsellBuyMoreLivesPanel, &UIController::UpsellBuyMoreLivesExitButtonAction},

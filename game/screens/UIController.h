@@ -72,6 +72,8 @@ public:
     GameObject* PrizePowerUpPanel = nullptr;
     GameObject* GameIntroPanel = nullptr;
     GameObject* GameEndingPanel = nullptr;
+    /// The accessibility choices, opened from the pause panel.
+    GameObject* AccessibilityPanel = nullptr;
     /// The texts the intro and ending panels type out.
     Text* GameIntroPanel_Text = nullptr;
     Text* GameEndingPanel_Text = nullptr;
@@ -104,6 +106,8 @@ public:
     void SelectLevelButtonAction();
     void LeaderboardButtonAction();
     void AchievementsButtonAction();
+    void AccessibilityButtonAction();
+    void CloseAccessibilityPanel();
     void OnMusicVolumeChange(Slider& slider);
     void OnSFXVolumeChange(Slider& slider);
 

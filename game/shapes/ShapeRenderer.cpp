@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 namespace quill {
 
 namespace {
@@ -83,6 +85,7 @@ void ShapeRenderer::DrawShape() {
     // and hides the surplus, so trails that change every frame cost no allocation.
     const std::vector<Vector3>& list = *points;
     const size_t count = list.size();
+    const bool dashed = dashLength > 0.0f;
     jointObjects.assign(count, nullptr);
     shapeObjects.assign(count, nullptr);
     for (size_t i = 0; i < count; ++i) {
@@ -90,7 +93,7 @@ void ShapeRenderer::DrawShape() {
             Place(*joint, list[i], i == 0 ? startJointScale : jointScale, Math::Identity());
             jointObjects[i] = joint;
         }
-        if (i + 1 >= count)
+        if (i + 1 >= count || dashed)
             continue;
         if (GameObject* segment = AcquirePiece(segmentPool, i, LineSegmentTemplate)) {
             const Vector3 span = list[i + 1] - list[i];
@@ -100,8 +103,46 @@ void ShapeRenderer::DrawShape() {
         }
     }
     DeactivateFrom(jointPool, count);
-    DeactivateFrom(segmentPool, count > 0 ? count - 1 : 0);
+    DeactivateFrom(segmentPool, dashed ? LayOutDashes(list) : (count > 0 ? count - 1 : 0));
     meshIsDirty = false;
+}
+
+size_t ShapeRenderer::LayOutDashes(const std::vector<Vector3>& list) {
+    // Lengths this close count as equal, so rounding never leaves a sliver or stalls the walk.
+    constexpr float Tolerance = 1e-5f;
+    const float period = dashLength + std::max(dashGap, 0.0f);
+    // How far into the dash-and-gap period the walk is; carried across the corners.
+    float phase = 0.0f;
+    size_t used = 0;
+    for (size_t i = 0; i + 1 < list.size() && used < MaxDashes; ++i) {
+        const Vector3 span = list[i + 1] - list[i];
+        const float length = glm::length(span);
+        if (!(length > Tolerance))
+            continue;
+        const Vector3 direction = span / length;
+        const Quaternion turn = UpTo(span);
+        for (float along = 0.0f; along < length - Tolerance && used < MaxDashes;) {
+            const bool inDash = phase < dashLength - Tolerance;
+            const float boundary = inDash ? dashLength : period;
+            const float end = std::min(length, along + (boundary - phase));
+            if (inDash) {
+                if (GameObject* dash = AcquirePiece(segmentPool, used, LineSegmentTemplate)) {
+                    const Vector3 middle = list[i] + direction * ((along + end) * 0.5f);
+                    const Vector3 scale(shapeScale.x, (end - along) * 0.5f * shapeScale.y, shapeScale.z);
+                    Place(*dash, middle, scale, turn);
+                    if (!shapeObjects[i])
+                        shapeObjects[i] = dash;
+                    ++used;
+                }
+            }
+            // Reaching a boundary lands on it exactly; the segment's end carries the rest over.
+            phase = end < length ? boundary : phase + (end - along);
+            if (phase >= period - Tolerance)
+                phase = 0.0f;
+            along = end;
+        }
+    }
+    return used;
 }
 
 GameObject* ShapeRenderer::AcquirePiece(std::vector<Piece>& pool, size_t slot, const ObjectTemplate& pieceTemplate) {

@@ -39,6 +39,13 @@ public:
     ObjectTemplate JointTemplate;
     /// Shared material of every segment and joint.
     MaterialPtr ShapeMaterial;
+    /// Above 0, segments are drawn as dashes this long with gaps of dashGap between them, the
+    /// pattern running on along the whole polyline (so a growing tip never moves the dashes
+    /// behind it); joints stay. Takes effect at the next rebuild.
+    float dashLength = 0.0f;
+    float dashGap = 0.0f;
+    /// A polyline longer than this many dashes is drawn with this many.
+    static constexpr size_t MaxDashes = 512;
 
     // Points ------------------------------------------------------------------------------------
     /// Holds `list` itself (no copy; null is an empty list); marks dirty.
@@ -71,7 +78,8 @@ public:
     /// Merges the meshes of this object and its active children into one mesh on this object's
     /// mesh filter, deactivating the merged objects.
     void CombineShapes();
-    /// Segment slot i joins point i to point i + 1; the last slot is null.
+    /// Segment slot i joins point i to point i + 1 (dashed: the segment's first dash, or null for
+    /// a segment that starts in a gap); the last slot is null.
     const std::vector<GameObject*>& GetShapeObjects() const { return shapeObjects; }
     /// Joint slot i sits on point i.
     const std::vector<GameObject*>& GetJointObjects() const { return jointObjects; }
@@ -98,6 +106,8 @@ private:
     };
 
     GameObject* AcquirePiece(std::vector<Piece>& pool, size_t slot, const ObjectTemplate& pieceTemplate);
+    /// Lays out the dashes of the whole polyline; returns how many segment pieces it used.
+    size_t LayOutDashes(const std::vector<Vector3>& list);
     static void DeactivateFrom(std::vector<Piece>& pool, size_t firstUnused);
     std::vector<Vector3>& MutablePointsForGrowth();
     MeshRenderer* OwnRenderer();

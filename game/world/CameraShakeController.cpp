@@ -4,6 +4,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/frame/GameEvents.h"
+#include "game/persistence/AccessibilitySettings.h"
 
 namespace quill {
 
@@ -15,6 +16,8 @@ Sequence CameraShakeController::ExplodeCamera(float shakeDuration, float shakeAm
     CameraNoise* noise = VirtualCamera;
     if (!noise)
         co_return;
+    // Reduce motion: the shake keeps its time (and the shared timer) but moves nothing.
+    shakeAmplitude *= AccessibilitySettings::ShakeAmplitude();
     noise->amplitudeGain = shakeAmplitude;
     // A newer shake resets the shared timer; every running shake then counts it down and writes
     // the gain from its own amplitude and duration.

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/render/Renderer.h"
+#include "game/persistence/AccessibilitySettings.h"
 #include "game/world/ExplodeSunPanel.h"
 
 namespace quill {
@@ -29,7 +30,7 @@ void MoveInOutSunEffect::Stop() {
 void MoveInOutSunEffect::Update() {
     if (!canMove || !panels)
         return;
-    const float k = Math::Clamp01(Math::PingPong(t * currentSpeed, 1.0f));
+    const float k = Math::Clamp01(Math::PingPong(t * currentSpeed, 1.0f)) * AccessibilitySettings::MotionAmplitude();
     const Vector3 sunPosition = GetTransform().Position();
     for (GameObject* panel : *panels) {
         auto* filter = panel->GetComponent<MeshFilter>();

@@ -2,12 +2,15 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/persistence/AccessibilitySettings.h"
 
 namespace quill {
 
 void MovingWormhole::Start() { StartSequence(AnimateEnter()); }
 
 Sequence MovingWormhole::AnimateEnter() {
+    // Reduce motion: the tunnel flies in from nearer, in the same time.
+    EnterStartPosition = AccessibilitySettings::CalmedStart(EnterStartPosition, EnterEndPosition);
     GetTransform().SetPosition(EnterStartPosition);
     StartSequence(PlayEnterSound());
     co_await Wait(EnterStartDelay);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/persistence/AccessibilitySettings.h"
 
 namespace quill {
 
@@ -19,7 +20,8 @@ void RotateSun::Stop() {
 void RotateSun::Update() {
     if (!canRotate)
         return;
-    GetTransform().Rotate(Vector3(0.0f, 1.0f, 0.0f), Time::deltaTime() * currentSpeed * GetDirectionMultiplier());
+    GetTransform().Rotate(Vector3(0.0f, 1.0f, 0.0f), Time::deltaTime() * currentSpeed * GetDirectionMultiplier() *
+                                                         AccessibilitySettings::MotionAmplitude());
     currentSpeed += Acceleration;
 }
 

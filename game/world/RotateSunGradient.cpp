@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/render/Renderer.h"
+#include "game/persistence/AccessibilitySettings.h"
 
 namespace quill {
 
@@ -30,7 +31,8 @@ void RotateSunGradient::Stop() {
 void RotateSunGradient::Update() {
     if (!canRotate)
         return;
-    tmpValue = Math::PingPong(currentGradientRotation + currentSpeed * t, 360.0f);
+    tmpValue =
+        Math::PingPong(currentGradientRotation + currentSpeed * t * AccessibilitySettings::MotionAmplitude(), 360.0f);
     if (sunMaterial)
         sunMaterial->SetFloat(RotationProperty, tmpValue);
     currentSpeed += Acceleration;

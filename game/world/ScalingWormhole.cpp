@@ -4,12 +4,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/persistence/AccessibilitySettings.h"
 
 namespace quill {
 
 void ScalingWormhole::Start() { StartSequence(AnimateEnter()); }
 
 Sequence ScalingWormhole::AnimateEnter() {
+    // Reduce motion: the tube grows from nearer its full size, in the same time.
+    EnterStartScale = AccessibilitySettings::CalmedStart(EnterStartScale, EnterEndScale);
     if (GameObject* scaled = ScaledObject())
         scaled->GetTransform().SetLocalScale(EnterStartScale);
     StartSequence(PlayEnterSound());

@@ -17,6 +17,7 @@
 #include "game/frame/GameManager.h"
 #include "game/persistence/SavedGameController.h"
 #include "game/world/ExplodeSunPanel.h"
+#include "game/world/HapticsController.h"
 #include "game/world/MoveInOutSunEffect.h"
 #include "game/world/RotateSun.h"
 #include "game/world/RotateSunGradient.h"
@@ -333,6 +334,8 @@ void SunController::PlaySunGradient() {
     if (SFXController* sfx = SFXController::Instance)
         sfx->PlaySunGradient();
 }
+
+void SunController::Vibrate() { HapticsController::PlaySunBurst(); }
 
 // ---- Developer aids -----------------------------------------------------------------------
 

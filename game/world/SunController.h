@@ -150,8 +150,8 @@ private:
     void PlaySunRotate();
     void PlaySunInOut();
     void PlaySunGradient();
-    // The device's vibration, wired when it exists.
-    void Vibrate() {}
+    /// The device's vibration as the panels burst (HapticsController).
+    void Vibrate();
 
     /// The level loaded last (its number): boss rounds look up its biome; the developer aids
     /// play their effects for it. A reload of a later level also learns its number here.

@@ -6,8 +6,13 @@
 #include "engine/render/Renderer.h"
 #include "game/audio/SFXController.h"
 #include "game/frame/GameManager.h"
+#include "game/persistence/AccessibilitySettings.h"
 #include "game/world/CameraShakeController.h"
 #include "game/world/ExplodeSunPanel.h"
+#include "game/world/HapticsController.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace quill {
 
@@ -102,9 +107,9 @@ Sequence SunSupernova::ExecuteFlash() {
 
 void SunSupernova::FlashStep() {
     Vibrate();
-    if (Volume && BloomIntensity() < TargetVolumeIntensity) {
-        const float value = Math::Lerp(initialVolumeIntensity, TargetVolumeIntensity, t);
-        SetBloomIntensity(TargetVolumeIntensity - value <= IntensitySnap ? TargetVolumeIntensity : value);
+    const float peak = FlarePeak();
+    if (Volume && BloomIntensity() < peak) {
+        StepBloomIntensity(t >= 1.0f ? peak : Math::Lerp(initialVolumeIntensity, peak, t), peak);
         t += Time::deltaTime() * FlashRate;
         return;
     }
@@ -123,8 +128,9 @@ Sequence SunSupernova::ExecuteFade() {
 
 void SunSupernova::FadeStep() {
     if (Volume && BloomIntensity() > initialVolumeIntensity) {
-        const float value = Math::Lerp(TargetVolumeIntensity, initialVolumeIntensity, t);
-        SetBloomIntensity(value - initialVolumeIntensity <= IntensitySnap ? initialVolumeIntensity : value);
+        const float from = FlarePeak();
+        StepBloomIntensity(t >= 1.0f ? initialVolumeIntensity : Math::Lerp(from, initialVolumeIntensity, t),
+                           initialVolumeIntensity);
         t += Time::deltaTime() * FlashRate;
         return;
     }
@@ -142,6 +148,23 @@ Sequence SunSupernova::ExecuteEnd() {
 float SunSupernova::BloomIntensity() const {
     // Without a volume there is no bloom to drive: the flash and the fade end at once.
     return Volume ? Volume->bloom.intensity : initialVolumeIntensity;
+}
+
+void SunSupernova::Vibrate() { HapticsController::PlaySupernova(); }
+
+float SunSupernova::FlarePeak() const {
+    if (!AccessibilitySettings::Current().LimitFlashes)
+        return TargetVolumeIntensity;
+    return std::min(TargetVolumeIntensity, FlareLimiter.Peak());
+}
+
+void SunSupernova::StepBloomIntensity(float wanted, float end) {
+    if (!AccessibilitySettings::Current().LimitFlashes) {
+        SetBloomIntensity(std::abs(end - wanted) <= IntensitySnap ? end : wanted);
+        return;
+    }
+    // No snap here: the limiter arrives at `end` exactly, and a snap would be a jump.
+    SetBloomIntensity(FlareLimiter.Step(BloomIntensity(), wanted, Time::deltaTime()));
 }
 
 void SunSupernova::SetBloomIntensity(float value) {

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Math.h"
+#include "game/world/FlashLimiter.h"
 
 namespace quill {
 
@@ -37,6 +38,8 @@ public:
     Material* sunMaterial = nullptr;
     /// Blend parameter of the running phase, shared by the whole class; 0 when a phase ends.
     static inline float t = 0.0f;
+    /// With limit flashes on, the flare swells and fades through this limiter, up to its peak.
+    FlashLimiter FlareLimiter;
 
     /// Captures the bloom settings and finds the same sun's panels and material.
     void Init();
@@ -59,14 +62,19 @@ private:
     void Burst();
     float BloomIntensity() const;
     void SetBloomIntensity(float value);
+    /// TargetVolumeIntensity, or the limiter's peak below it with limit flashes on.
+    float FlarePeak() const;
+    /// Moves the bloom towards `wanted` for this frame, through the limiter with limit flashes
+    /// on, else at once (snapping onto `end` within IntensitySnap).
+    void StepBloomIntensity(float wanted, float end);
 
     // Seams to the parts of the game that come later.
     /// SFXController.PlayPreExplosion, PlayExplosion and PlayPostExplosion.
     void PlayPreExplosion();
     void PlayExplosion();
     void PlayPostExplosion();
-    /// The device's vibration (a no-op where there is none).
-    void Vibrate() {}
+    /// The device's vibration (a no-op where there is none, or with the haptics choice off).
+    void Vibrate();
     /// TerrainController.HideTerrain and SkyboxController.HideHorizon.
     void HideTerrain() {}
     void HideHorizon() {}

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/persistence/AccessibilitySettings.h"
 
 namespace quill {
 
@@ -28,11 +29,13 @@ void TeslaCoilSunEffect::Stop() {
 void TeslaCoilSunEffect::Update() {
     if (!canMove)
         return;
-    currentHeight = Math::Lerp(StartHeight, EndHeight, t);
+    // Reduce motion: the coil climbs a shorter way in the same time.
+    const float endHeight = Math::LerpUnclamped(StartHeight, EndHeight, AccessibilitySettings::MotionAmplitude());
+    currentHeight = Math::Lerp(StartHeight, endHeight, t);
     alpha = Math::Lerp(0.5f, 0.0f, t);
     if (mainModule)
         mainModule->startColor = Color(1.0f, 1.0f, 1.0f, alpha);
-    if (currentHeight >= EndHeight) {
+    if (currentHeight >= endHeight) {
         currentHeight = StartHeight;
         t = 0.0f;
         alpha = 1.0f;

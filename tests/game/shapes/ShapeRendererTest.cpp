@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace quill {
@@ -201,6 +203,77 @@ TEST_F(ShapeRendererTest, CombineShapesMergesTheActivePiecesIntoTheOwnMesh) {
     EXPECT_EQ(ActiveChildren(*object), 0);
     // The far joint reaches 0.1 past (2, 2); the start joint is the thickest in z.
     EXPECT_TRUE(Near(renderer->GetMesh()->BoundsMax(), {2.1f, 2.1f, 0.25f}));
+}
+
+} // namespace
+} // namespace quill
+
+namespace quill {
+namespace {
+
+// Dashes: the pattern runs on along the whole polyline (a corner splits a dash in two), every
+// dash lies on its segment, the covered length is what the pattern gives, a very long polyline
+// stops at the dash limit and switching dashes off draws whole segments again.
+TEST_F(ShapeRendererTest, DashedPolylinesRunOnePatternAlongTheirWholeLength) {
+    renderer->dashLength = 0.2f;
+    renderer->dashGap = 0.12f;
+    const float period = 0.32f;
+    struct Case {
+        const char* name;
+        std::vector<Vector3> points;
+        size_t dashes;
+    };
+    const Case cases[] = {
+        {"a straight line ending in a gap", {{0, 0, 0}, {1.55f, 0, 0}}, 5},
+        // The corner at 0.5 lies 0.18 into the second dash, which goes on round it for 0.02.
+        {"a corner inside a dash", {{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 0.5f, 0}}, 4},
+        {"a zero-length segment in the middle", {{0, 0, 0}, {0.3f, 0, 0}, {0.3f, 0, 0}, {0.3f, 0.3f, 0}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->SetPoints(c.points);
+        fixture.Step();
+        float length = 0.0f;
+        for (size_t i = 0; i + 1 < c.points.size(); ++i)
+            length += glm::length(c.points[i + 1] - c.points[i]);
+        const float expected = std::floor(length / period) * 0.2f + std::min(0.2f, std::fmod(length, period));
+        float covered = 0.0f;
+        size_t dashes = 0;
+        for (int i = 0; i < object->ChildCount(); ++i) {
+            GameObject* piece = object->Child(i);
+            if (!piece->ActiveSelf() || piece->name != "ShapeSegment")
+                continue;
+            const float dash = 2.0f * piece->GetTransform().LocalScale().y;
+            EXPECT_LE(dash, 0.2f + 1e-4f);
+            covered += dash;
+            ++dashes;
+            // Both ends on the polyline: on one of its segments' lines, within its span.
+            for (float side : {-1.0f, 1.0f}) {
+                const Vector3 end = SegmentEnd(*piece, side);
+                bool onLine = false;
+                for (size_t s = 0; s + 1 < c.points.size(); ++s) {
+                    const Vector3 a = c.points[s], b = c.points[s + 1];
+                    const float span = glm::length(b - a);
+                    if (span > 0.0f && std::abs(glm::length(end - a) + glm::length(b - end) - span) < 1e-4f)
+                        onLine = true;
+                }
+                EXPECT_TRUE(onLine) << Math::ToText(end);
+            }
+        }
+        // Counting the two halves of a dash split by a corner as one.
+        EXPECT_EQ(dashes - (std::string(c.name) == "a corner inside a dash" ? 1 : 0), c.dashes);
+        EXPECT_NEAR(covered, expected, 1e-4f);
+        EXPECT_EQ(Joints(), c.points.size()) << "corners keep their joints";
+    }
+
+    renderer->SetPoints(std::vector<Vector3>{{0, 0, 0}, {1000.0f, 0, 0}});
+    fixture.Step();
+    EXPECT_EQ(ActiveChildren(*object), static_cast<int>(ShapeRenderer::MaxDashes) + 2);
+
+    renderer->dashLength = 0.0f;
+    renderer->SetPoints(std::vector<Vector3>{{0, 0, 0}, {1.6f, 0, 0}});
+    fixture.Step();
+    EXPECT_EQ(ActiveChildren(*object), 3) << "solid again: one segment between two joints";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/frame/GameEvents.h"
 #include "game/frame/GameManager.h"
 #include "game/levels/Level.h"
+#include "game/persistence/AccessibilitySettings.h"
 #include "game/persistence/SavedGameController.h"
 #include "game/scene/SunTemplates.h"
 #include "game/world/ExplodeSunPanel.h"
@@ -219,6 +220,8 @@ TEST_F(SunTest, AnEffectInterruptedByARebuildNeverCallsBack) {
 }
 
 TEST_F(SunTest, SupernovaShrinksBurstsFlaresAndRestoresTheBloom) {
+    // The flare at its full height: without the limit on flashes (on by default).
+    AccessibilitySettings::Instance->SetLimitFlashes(false);
     UIControllerEvents::onStartNewGame.Raise(1);
     game.StepSeconds(0.5);
     PostProcessVolume& volume = *Sun().Volume;
