@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
@@ -21,6 +22,7 @@
 #include "game/world/StarfieldWormhole.h"
 #include "game/world/TriangleTubeWormhole.h"
 #include "game/world/WormholeController.h"
+#include "game/world/WormholeTerrain.h"
 #include "game/world/WormholeWormhole.h"
 
 #include <vector>
@@ -77,10 +79,11 @@ MaterialPtr TunnelMaterial(const TunnelLook& look) {
     return material;
 }
 
-// The tunnel's scroll: WormholeTerrain with this speed joins the tunnel objects once the terrain
-// exists.
-void AddWormholeTerrain(GameObject& tunnel, float speed) { (void)tunnel, (void)speed; }
-constexpr float TunnelScrollSpeed = 0.02f;
+// The tunnel's texture flows toward the viewer by this much of its length coordinate per frame
+// (one unit is ten world units): about 24 world units a second at 60 frames per second.
+constexpr float TunnelScrollSpeed = 0.04f;
+
+void AddWormholeTerrain(GameObject& tunnel) { tunnel.AddComponent<WormholeTerrain>()->Speed = TunnelScrollSpeed; }
 
 GameObject* AddTunnel(Scene& scene, GameObject* parent, const TunnelLook& look) {
     GameObject* tunnel = scene.CreateObject(std::string(look.name) + "Tube", parent);
@@ -89,7 +92,7 @@ GameObject* AddTunnel(Scene& scene, GameObject* parent, const TunnelLook& look) 
         TunnelMeshes::Tube(look.name, look.sides, TunnelRadius, TunnelLength, look.turnDegrees, look.stretchX);
     tunnel->AddComponent<MeshFilter>()->SetMesh(mesh);
     tunnel->AddComponent<MeshRenderer>()->SetSharedMaterial(TunnelMaterial(look));
-    AddWormholeTerrain(*tunnel, TunnelScrollSpeed);
+    AddWormholeTerrain(*tunnel);
     return tunnel;
 }
 
@@ -213,7 +216,7 @@ ObjectTemplate DoublePlanes(const TunnelLook& look) {
                     plane->GetTransform().SetLocalPosition({0.0f, y, TunnelStartZ});
                     plane->AddComponent<MeshFilter>()->SetMesh(mesh);
                     plane->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
-                    AddWormholeTerrain(*plane, TunnelScrollSpeed);
+                    AddWormholeTerrain(*plane);
                 }
                 planes->Planes = scaled;
                 return wormhole;
@@ -314,8 +317,6 @@ void AddFireworks(Scene& scene, GameObject* root) {
     show->Area = FireworksArea;
     fireworks->AddComponent<Fireworks>()->FireworksParticleSystem = system;
     fireworks->SetActive(false);
-    if (EndGameController* ending = EndGameController::Instance)
-        ending->Fireworks = fireworks;
 }
 
 } // namespace
@@ -324,6 +325,11 @@ void Build(Scene& scene, GameObject* root) {
     AddWormholeController(scene, root);
     AddGroundSparks(scene, root);
     AddFireworks(scene, root);
+}
+
+void Link(Scene& scene) {
+    if (EndGameController* ending = EndGameController::Instance)
+        ending->Fireworks = scene.FindObject("Fireworks");
 }
 
 void AddSunElectricEffects(Scene& scene, GameObject* sun, MeshFilter* sunMesh) {
@@ -338,16 +344,28 @@ void AddSunElectricEffects(Scene& scene, GameObject* sun, MeshFilter* sunMesh) {
 }
 
 void AddShapeElectricEffects(Scene& scene, GameObject* parent, ShapeRenderer* outline) {
+    // Beside the outline, not under it (its children are its pieces), in the same place, so that
+    // the outline's points read the same in both.
+    GameObject* effects = scene.CreateObject("ElectricEffects", parent);
+    if (outline) {
+        const Transform& placement = outline->GetTransform();
+        effects->GetTransform().SetLocalPosition(placement.LocalPosition());
+        effects->GetTransform().SetLocalRotation(placement.LocalRotation());
+        effects->GetTransform().SetLocalScale(placement.LocalScale());
+    }
+    // Only an outline still drawn has sparks: a burst shape's are gone with its pieces.
     Ref<ShapeRenderer> held = outline;
     auto points = [held]() -> std::span<const Vector3> {
-        if (ShapeRenderer* renderer = held.Get())
-            return renderer->GetPoints();
-        return {};
+        ShapeRenderer* renderer = held.Get();
+        const auto* drawn = renderer ? renderer->GetGameObject().GetComponent<MeshRenderer>() : nullptr;
+        if (!drawn || !drawn->IsEnabled())
+            return {};
+        return renderer->GetPoints();
     };
     const Color lightning(2.0f, 2.2f, 4.0f, 1.0f);
-    AddEmitter<RandomElectricLightningEffect>(scene, parent, "RandomElectricLightningEffect", lightning, 0.4f)
+    AddEmitter<RandomElectricLightningEffect>(scene, effects, "RandomElectricLightningEffect", lightning, 0.4f)
         ->ShapeRenderer = points;
-    AddEmitter<RandomElectricParticlesEffect>(scene, parent, "RandomElectricParticlesEffect", SparkColor, 0.2f)
+    AddEmitter<RandomElectricParticlesEffect>(scene, effects, "RandomElectricParticlesEffect", SparkColor, 0.2f)
         ->ShapeRenderer = points;
 }
 

@@ -5,12 +5,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticles.h"
 #include "game/config/ScreenText.h"
 #include "game/scene/ScreenStyle.h"
 
@@ -229,6 +231,14 @@ GameObject* MakePlayIcon(Scene& scene, GameObject* parent, float size, Color col
                   {-width * 0.5f + size * 0.08f + column * (static_cast<float>(i) + 0.5f), 0.0f}, color, 0.0f);
     }
     return icon;
+}
+
+ParticleSystem* MakeBurst(Scene& scene, std::string name, GameObject* parent, float unitsPerParticleUnit) {
+    GameObject& object = MakeScreen(scene, std::move(name), parent)->GetGameObject();
+    auto* burst = object.AddComponent<ParticleSystem>();
+    burst->emissionRate = 0.0f;
+    object.AddComponent<UiParticles>()->unitsPerParticleUnit = unitsPerParticleUnit;
+    return burst;
 }
 
 } // namespace quill::UiKit

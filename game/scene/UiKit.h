@@ -17,6 +17,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Image;
+class ParticleSystem;
 class RectTransform;
 class Scene;
 class Slider;
@@ -60,6 +61,9 @@ GameObject* MakeHeart(Scene& scene, GameObject* parent, float size, Vector2 posi
 /// A pause sign (two bars) and a play sign (a stepped right-pointing triangle) of height `size`.
 GameObject* MakePauseIcon(Scene& scene, GameObject* parent, float size, Color color);
 GameObject* MakePlayIcon(Scene& scene, GameObject* parent, float size, Color color);
+/// A burst of glowing dots from the centre of `parent`, drawn by the interface: a particle system
+/// (emitting only when told) whose units are `unitsPerParticleUnit` canvas units.
+ParticleSystem* MakeBurst(Scene& scene, std::string name, GameObject* parent, float unitsPerParticleUnit = 100.0f);
 
 } // namespace UiKit
 } // namespace quill

@@ -1,6 +1,7 @@
 // The wormhole tunnels' shader, "WormholeTunnel": a pattern drawn from the mesh's texture
 // coordinates (u around the tunnel, v along it), so the tunnel's texture is made here rather
-// than loaded. "TerrainOffset" (vector, y) scrolls it along the tunnel, "TunnelTiling" (vector)
+// than loaded. "TerrainOffset" (vector, y) scrolls it along the tunnel: a falling offset brings
+// the pattern toward the viewer, as if flying in. "TunnelTiling" (vector)
 // repeats it (x around, y along) and sets how fast the far end fades to black (z), and
 // "TunnelPattern" (int) picks the pattern: 0 grid, 1 rings, 2 chevrons, 3 hexagons, 4 streaks.
 // The surface is "MainColor", the pattern's lines "GlowColor" (above 1 they bloom). Same subset
@@ -62,7 +63,7 @@ float Pattern(vec2 uv) {
 }
 
 void main() {
-    vec2 uv = (vUv + vec2(0.0, uOffset.y)) * uTiling.xy;
+    vec2 uv = (vUv - vec2(0.0, uOffset.y)) * uTiling.xy;
     float line = Pattern(uv);
     float fade = exp(-length(vToCamera) * uTiling.z);
     vec3 colour = uMainColor.rgb + uGlowColor.rgb * line;
