@@ -257,17 +257,26 @@ void AddWormholeController(Scene& scene, GameObject* root) {
 const Vector3 GroundSparksPosition{0.0f, -7.0f, 10.0f};
 const std::vector<float> GroundGridLines{-12.0f, -8.0f, -4.0f, 0.0f, 4.0f, 8.0f, 12.0f};
 const std::vector<float> GroundDistanceRange{0.0f, 0.0f};
+// Small, quick, short-lived: a crackle, not a puff.
 constexpr float SparkDelay = 0.4f;
-constexpr int32_t SparkCount = 14;
+constexpr int32_t SparkCount = 12;
+constexpr float SparkSpeed = 2.5f;
+constexpr float SparkLifetime = 0.3f;
 const Color SparkColor(0.6f, 1.6f, 3.0f, 1.0f);
+const Color LightningColor(2.0f, 2.2f, 4.0f, 1.0f);
+// Sizes in world units: along the shapes (about 12 from the camera) and over the sun (about 40).
+constexpr float ShapeSparkSize = 0.07f;
+constexpr float ShapeLightningSize = 0.12f;
+constexpr float SunSparkSize = 0.25f;
+constexpr float SunLightningSize = 0.4f;
 
 ParticleSystem* AddBurstParticles(Scene& scene, GameObject* object, const Color& color, float size) {
     auto* system = object->AddComponent<ParticleSystem>();
     system->loop = false;
     system->emissionRate = 0.0f;
-    system->startSpeed = 1.5f;
+    system->startSpeed = SparkSpeed;
     system->startSize = size;
-    system->startLifetime = 0.5f;
+    system->startLifetime = SparkLifetime;
     system->startColor = color;
     auto material = std::make_shared<Material>("Particles");
     material->name = object->name;
@@ -333,12 +342,12 @@ void Link(Scene& scene) {
 }
 
 void AddSunElectricEffects(Scene& scene, GameObject* sun, MeshFilter* sunMesh) {
-    const Color lightning(2.0f, 2.2f, 4.0f, 1.0f);
-    auto* bolts =
-        AddEmitter<RandomSunElectricLightningEffect>(scene, sun, "RandomSunElectricLightningEffect", lightning, 0.5f);
+    auto* bolts = AddEmitter<RandomSunElectricLightningEffect>(scene, sun, "RandomSunElectricLightningEffect",
+                                                               LightningColor, SunLightningSize);
     bolts->MeshFilter = sunMesh;
     bolts->CanRun = true;
-    auto* sparks = AddEmitter<RandomSunElectricParticles>(scene, sun, "RandomSunElectricParticles", SparkColor, 0.2f);
+    auto* sparks =
+        AddEmitter<RandomSunElectricParticles>(scene, sun, "RandomSunElectricParticles", SparkColor, SunSparkSize);
     sparks->MeshFilter = sunMesh;
     sparks->CanRun = true;
 }
@@ -362,10 +371,11 @@ void AddShapeElectricEffects(Scene& scene, GameObject* parent, ShapeRenderer* ou
             return {};
         return renderer->GetPoints();
     };
-    const Color lightning(2.0f, 2.2f, 4.0f, 1.0f);
-    AddEmitter<RandomElectricLightningEffect>(scene, effects, "RandomElectricLightningEffect", lightning, 0.4f)
+    AddEmitter<RandomElectricLightningEffect>(scene, effects, "RandomElectricLightningEffect", LightningColor,
+                                              ShapeLightningSize)
         ->ShapeRenderer = points;
-    AddEmitter<RandomElectricParticlesEffect>(scene, effects, "RandomElectricParticlesEffect", SparkColor, 0.2f)
+    AddEmitter<RandomElectricParticlesEffect>(scene, effects, "RandomElectricParticlesEffect", SparkColor,
+                                              ShapeSparkSize)
         ->ShapeRenderer = points;
 }
 
