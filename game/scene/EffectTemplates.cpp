@@ -52,8 +52,11 @@ const Vector3 ScaledEnd{1.0f, 1.0f, 1.0f};
 constexpr float ScalingEnterSpeed = 0.6f;
 constexpr float PlanesGap = 5.0f;
 constexpr float PlanesWidth = 40.0f;
-// The far end of every tunnel fades to black at this rate per unit of distance.
-constexpr float TunnelFade = 0.012f;
+// The far end of every tunnel fades to black at this rate per unit of distance, so the tunnel's
+// middle, behind the shapes, stays dark and the shapes read over it.
+constexpr float TunnelFade = 0.02f;
+// The tunnels' lines glow a little (above 1) but stay well under the trails and outlines.
+constexpr float TunnelLineStrength = 1.2f;
 
 enum class Pattern : int32_t { Grid = 0, Rings = 1, Chevrons = 2, Hexagons = 3, Streaks = 4 };
 
@@ -223,33 +226,35 @@ ObjectTemplate DoublePlanes(const TunnelLook& look) {
             }};
 }
 
-Color Glow(float r, float g, float b, float strength) { return Color(r * strength, g * strength, b * strength, 1.0f); }
+Color Glow(float r, float g, float b) {
+    return Color(r * TunnelLineStrength, g * TunnelLineStrength, b * TunnelLineStrength, 1.0f);
+}
 
 void AddWormholeController(Scene& scene, GameObject* root) {
     auto* controller = scene.CreateObject("WormholeController", root)->AddComponent<WormholeController>();
     const Color dark(0.01f, 0.0f, 0.03f, 1.0f);
     // Moving kinds: 0 plain, 1 starfield, 2 cube tunnel.
     controller->Wormhole =
-        MovingTunnel({"Wormhole", 32, 0.0f, 1.0f, Pattern::Rings, dark, Glow(0.3f, 0.5f, 1.0f, 3.0f), {8.0f, 3.0f}}, 0);
-    controller->SquareWormhole = MovingTunnel(
-        {"SquareWormhole", 4, 45.0f, 1.0f, Pattern::Grid, dark, Glow(0.2f, 1.0f, 0.6f, 3.0f), {6.0f, 4.0f}}, 0);
-    controller->Hyperspace = MovingTunnel(
-        {"Hyperspace", 24, 0.0f, 1.0f, Pattern::Streaks, dark, Glow(0.8f, 0.8f, 1.0f, 4.0f), {3.0f, 2.0f}}, 1);
+        MovingTunnel({"Wormhole", 32, 0.0f, 1.0f, Pattern::Rings, dark, Glow(0.3f, 0.5f, 1.0f), {8.0f, 3.0f}}, 0);
+    controller->SquareWormhole =
+        MovingTunnel({"SquareWormhole", 4, 45.0f, 1.0f, Pattern::Grid, dark, Glow(0.2f, 1.0f, 0.6f), {6.0f, 4.0f}}, 0);
+    controller->Hyperspace =
+        MovingTunnel({"Hyperspace", 24, 0.0f, 1.0f, Pattern::Streaks, dark, Glow(0.8f, 0.8f, 1.0f), {3.0f, 2.0f}}, 1);
     controller->Unknown =
-        MovingTunnel({"Unknown", 4, 45.0f, 1.0f, Pattern::Grid, dark, Glow(1.0f, 0.3f, 0.8f, 3.0f), {3.0f, 2.0f}}, 2);
+        MovingTunnel({"Unknown", 4, 45.0f, 1.0f, Pattern::Grid, dark, Glow(1.0f, 0.3f, 0.8f), {3.0f, 2.0f}}, 2);
     controller->TriangleUnknown = MovingTunnel(
-        {"TriangleUnknown", 3, 90.0f, 1.0f, Pattern::Chevrons, dark, Glow(1.0f, 0.5f, 0.1f, 3.0f), {2.0f, 3.0f}}, 2);
+        {"TriangleUnknown", 3, 90.0f, 1.0f, Pattern::Chevrons, dark, Glow(1.0f, 0.5f, 0.1f), {2.0f, 3.0f}}, 2);
     // Scaling kinds: a pair of planes, and tubes of several cross-sections.
     controller->Singularity =
-        DoublePlanes({"Singularity", 0, 0.0f, 1.0f, Pattern::Grid, dark, Glow(1.0f, 0.2f, 0.2f, 3.0f), {2.0f, 6.0f}});
+        DoublePlanes({"Singularity", 0, 0.0f, 1.0f, Pattern::Grid, dark, Glow(1.0f, 0.2f, 0.2f), {2.0f, 6.0f}});
     controller->Fissure =
-        ScalingTube({"Fissure", 3, 90.0f, 1.0f, Pattern::Hexagons, dark, Glow(0.2f, 0.9f, 1.0f, 3.0f), {3.0f, 6.0f}});
-    controller->DiamondFissure = ScalingTube(
-        {"DiamondFissure", 4, 0.0f, 0.7f, Pattern::Chevrons, dark, Glow(0.6f, 0.3f, 1.0f, 3.0f), {2.0f, 4.0f}});
-    controller->RectangleFissure = ScalingTube(
-        {"RectangleFissure", 4, 45.0f, 1.6f, Pattern::Grid, dark, Glow(1.0f, 0.9f, 0.2f, 3.0f), {4.0f, 5.0f}});
-    controller->HexagonFissure = ScalingTube(
-        {"HexagonFissure", 6, 0.0f, 1.0f, Pattern::Hexagons, dark, Glow(0.3f, 1.0f, 0.3f, 3.0f), {2.0f, 5.0f}});
+        ScalingTube({"Fissure", 3, 90.0f, 1.0f, Pattern::Hexagons, dark, Glow(0.2f, 0.9f, 1.0f), {3.0f, 6.0f}});
+    controller->DiamondFissure =
+        ScalingTube({"DiamondFissure", 4, 0.0f, 0.7f, Pattern::Chevrons, dark, Glow(0.6f, 0.3f, 1.0f), {2.0f, 4.0f}});
+    controller->RectangleFissure =
+        ScalingTube({"RectangleFissure", 4, 45.0f, 1.6f, Pattern::Grid, dark, Glow(1.0f, 0.9f, 0.2f), {4.0f, 5.0f}});
+    controller->HexagonFissure =
+        ScalingTube({"HexagonFissure", 6, 0.0f, 1.0f, Pattern::Hexagons, dark, Glow(0.3f, 1.0f, 0.3f), {2.0f, 5.0f}});
 }
 
 // Ambient effects ---------------------------------------------------------------------------

@@ -50,7 +50,7 @@ float Pattern(vec2 uv) {
         vec2 b = mod(uv - 0.5 * r, r) - 0.5 * r;
         vec2 p = abs(dot(a, a) < dot(b, b) ? a : b);
         float hex = max(dot(p, vec2(0.5, 0.8660254)), p.x);
-        return smoothstep(0.40, 0.48, hex);
+        return smoothstep(0.43, 0.49, hex);
     }
     if (uPattern == 4) {
         // Streaks of uneven length, one per column.
@@ -65,6 +65,11 @@ float Pattern(vec2 uv) {
 void main() {
     vec2 uv = (vUv - vec2(0.0, uOffset.y)) * uTiling.xy;
     float line = Pattern(uv);
+    // Toward the far end a pattern cell shrinks below a few pixels and its lines would shimmer
+    // and moiré: there they blend into their average brightness instead.
+    vec2 cellsPerPixel = fwidth(uv);
+    float blur = smoothstep(0.15, 0.5, max(cellsPerPixel.x, cellsPerPixel.y));
+    line = mix(line, 0.2, blur);
     float fade = exp(-length(vToCamera) * uTiling.z);
     vec3 colour = uMainColor.rgb + uGlowColor.rgb * line;
     fragColor = vec4(colour * fade, 1.0);
