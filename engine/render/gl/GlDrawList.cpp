@@ -61,6 +61,9 @@ void GlDrawList::Build(const Scene& scene) {
     groupCount = 0;
     groupIndex.clear();
     pieces.clear();
+    for (size_t i = 0; i < sunPieceCount; ++i)
+        sunPieces[i].vertices.clear();
+    sunPieceCount = 0;
     particles.clear();
     lastColors = {};
 
@@ -86,11 +89,13 @@ void GlDrawList::Build(const Scene& scene) {
         case Known::Kind::Other: break;
         }
     }
-    // Groups past this frame's count keep no mesh or material alive.
+    // Groups and batches past this frame's count keep no mesh or material alive.
     for (size_t i = groupCount; i < groups.size(); ++i) {
         groups[i].mesh.reset();
         groups[i].material.reset();
     }
+    for (size_t i = sunPieceCount; i < sunPieces.size(); ++i)
+        sunPieces[i].material.reset();
 }
 
 const GlDrawList::Known& GlDrawList::Classify(Known& entry, const Renderer& renderer) {
@@ -125,8 +130,11 @@ void GlDrawList::AddMeshRenderer(const MeshRenderer& renderer, const MeshFilter&
         return;
     const MaterialPtr& material = renderer.RenderMaterial();
     const Matrix4 model = renderer.GetTransform().LocalToWorldMatrix();
-    if (mesh->Vertices().size() <= BatchedMeshVertexLimit && KindOf(*material) == GlShaderKind::Glow)
+    const GlShaderKind kind = KindOf(*material);
+    if (mesh->Vertices().size() <= BatchedMeshVertexLimit && kind == GlShaderKind::Glow)
         AddPieces(*mesh, *material, model);
+    else if (mesh->Vertices().size() <= BatchedSunMeshVertexLimit && kind == GlShaderKind::Sun)
+        AddSunPieces(*mesh, material, model);
     else
         AddInstance(mesh, material, model);
 }
@@ -184,6 +192,38 @@ void GlDrawList::AddPieces(const Mesh& mesh, const Material& material, const Mat
                 Store(axes * (normal * inverseScaleSquared), vertex.normal);
                 Store(colors.main, vertex.mainColor);
                 Store(colors.glow, vertex.glowColor);
+            }
+        }
+    }
+}
+
+void GlDrawList::AddSunPieces(const Mesh& mesh, const MaterialPtr& material, const Matrix4& model) {
+    // The panels of one sun share its material (there is hardly ever more than one sun).
+    GlSunPieceBatch* batch = nullptr;
+    for (size_t i = sunPieceCount; i-- > 0 && !batch;)
+        if (sunPieces[i].material == material)
+            batch = &sunPieces[i];
+    if (!batch) {
+        if (sunPieceCount == sunPieces.size())
+            sunPieces.emplace_back();
+        batch = &sunPieces[sunPieceCount++];
+        batch->material = material;
+    }
+    std::vector<GlSunPieceVertex>& out = batch->vertices;
+    const std::vector<Vector3>& vertices = mesh.Vertices();
+    const std::vector<Vector3>& normals = mesh.Normals();
+    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
+        const std::vector<int32_t>& indices = mesh.Triangles(subMesh);
+        for (size_t k = 0; k + 2 < indices.size(); k += 3) {
+            const int32_t* corners = &indices[k];
+            if (std::any_of(corners, corners + 3, [&](int32_t i) { return i < 0 || size_t(i) >= vertices.size(); }))
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                const auto index = static_cast<size_t>(corners[c]);
+                GlSunPieceVertex& vertex = out.emplace_back();
+                Store(vertices[index], vertex.position);
+                Store(index < normals.size() ? normals[index] : Vector3(0.0f), vertex.normal);
+                std::memcpy(vertex.model, glm::value_ptr(model), sizeof(vertex.model));
             }
         }
     }

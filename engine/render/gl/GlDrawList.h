@@ -2,8 +2,10 @@
 // that the renderer's own CPU cost can be told from the driver's. Renderers that share a mesh
 // and a shader become one instanced group (the glow shader takes its colours per instance, so
 // every joint of every outline is one draw); meshes of a few vertices (the flying pieces of an
-// explosion) and line strips are flattened into one vertex batch, drawn from both sides; every
-// particle goes into one sprite batch.
+// explosion) and line strips are flattened into one vertex batch, drawn from both sides; the
+// single triangles of the sun's panels into one batch per sun material, each vertex with its
+// panel's model matrix, so a thousand panels are one draw of the sun's own shader; every particle
+// goes into one sprite batch.
 #pragma once
 
 #include "engine/geometry/Mesh.h"
@@ -46,6 +48,19 @@ struct GlPieceVertex {
     float glowColor[4];
 };
 
+/// A corner of a sun panel: as in its mesh, with the panel's model matrix (the sun's shader
+/// works in the mesh's own space too).
+struct GlSunPieceVertex {
+    float position[3];
+    float normal[3];
+    float model[16];
+};
+
+struct GlSunPieceBatch {
+    MaterialPtr material;
+    std::vector<GlSunPieceVertex> vertices;
+};
+
 struct GlParticle {
     float centreSize[4];
     float color[4];
@@ -66,6 +81,9 @@ public:
     /// Meshes with at most this many vertices (single triangles: the pieces of an explosion) are
     /// flattened into the piece batch.
     static constexpr size_t BatchedMeshVertexLimit = 3;
+    /// Sun meshes with at most this many vertices (a panel, one triangle each way) go into the
+    /// sun piece batch.
+    static constexpr size_t BatchedSunMeshVertexLimit = 6;
 
     /// Gathers the frame of `scene`'s enabled renderers (others are skipped).
     void Build(const Scene& scene);
@@ -75,6 +93,9 @@ public:
     size_t GroupCount() const { return groupCount; }
     size_t InstanceCount() const;
     const std::vector<GlPieceVertex>& PieceVertices() const { return pieces; }
+    /// This frame's sun piece batches: the first SunPieceBatchCount() of SunPieceBatches().
+    const std::vector<GlSunPieceBatch>& SunPieceBatches() const { return sunPieces; }
+    size_t SunPieceBatchCount() const { return sunPieceCount; }
     const std::vector<GlParticle>& Particles() const { return particles; }
 
     /// The shader kind that draws a material's shader name; unknown names draw as glow.
@@ -111,6 +132,7 @@ private:
     void AddMeshRenderer(const MeshRenderer& renderer, const MeshFilter& filter);
     void AddInstance(const std::shared_ptr<const Mesh>& mesh, const MaterialPtr& material, const Matrix4& model);
     void AddPieces(const Mesh& mesh, const Material& material, const Matrix4& model);
+    void AddSunPieces(const Mesh& mesh, const MaterialPtr& material, const Matrix4& model);
     void AddLine(const LineRenderer& line);
     void AddParticles(const ParticleSystemRenderer& renderer);
     const Colors& ColorsOf(const Material& material);
@@ -120,6 +142,8 @@ private:
     size_t groupCount = 0;
     std::unordered_map<Key, size_t, KeyHash> groupIndex;
     std::vector<GlPieceVertex> pieces;
+    std::vector<GlSunPieceBatch> sunPieces;
+    size_t sunPieceCount = 0;
     std::vector<GlParticle> particles;
     Colors lastColors;
     std::vector<std::array<int32_t, 3>> drawnCorners; // of the mesh being flattened

@@ -129,11 +129,11 @@ GlRenderSystem::GlRenderSystem(GlWindow& window, int samples) : window(window) {
 }
 
 GlRenderSystem::~GlRenderSystem() {
-    const GLuint buffers[] = {instanceBuffer, pieceBuffer, particleCorners, particleBuffer};
+    const GLuint buffers[] = {instanceBuffer, pieceBuffer, sunPieceBuffer, particleCorners, particleBuffer};
     for (GLuint buffer : buffers)
         if (buffer)
             glDeleteBuffers(1, &buffer);
-    const GLuint arrays[] = {pieceArray, particleArray};
+    const GLuint arrays[] = {pieceArray, sunPieceArray, particleArray};
     for (GLuint array : arrays)
         if (array)
             glDeleteVertexArrays(1, &array);
@@ -211,6 +211,26 @@ void GlRenderSystem::CreateBuffers() {
                               reinterpret_cast<void*>(slot.offset));
     }
 
+    // Sun panels: corners as in their meshes, each with its panel's model matrix, so the sun's
+    // shader draws them unchanged.
+    glGenVertexArrays(1, &sunPieceArray);
+    glGenBuffers(1, &sunPieceBuffer);
+    glBindVertexArray(sunPieceArray);
+    glBindBuffer(GL_ARRAY_BUFFER, sunPieceBuffer);
+    const auto sunStride = static_cast<GLsizei>(sizeof(GlSunPieceVertex));
+    glEnableVertexAttribArray(PositionSlot);
+    glVertexAttribPointer(PositionSlot, 3, GL_FLOAT, GL_FALSE, sunStride,
+                          reinterpret_cast<void*>(offsetof(GlSunPieceVertex, position)));
+    glEnableVertexAttribArray(NormalSlot);
+    glVertexAttribPointer(NormalSlot, 3, GL_FLOAT, GL_FALSE, sunStride,
+                          reinterpret_cast<void*>(offsetof(GlSunPieceVertex, normal)));
+    for (int column = 0; column < 4; ++column) {
+        const auto slot = static_cast<GLuint>(ModelSlot + column);
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sunStride,
+                              reinterpret_cast<void*>(offsetof(GlSunPieceVertex, model) + column * 4 * sizeof(float)));
+    }
+
     // Particles: one square, instanced per particle.
     const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
     glGenVertexArrays(1, &particleArray);
@@ -266,7 +286,7 @@ void GlRenderSystem::OnRender(Scene& scene) {
     stats.submitMilliseconds = MillisecondsSince(start);
     stats.instancedGroups = static_cast<int>(drawList.GroupCount());
     stats.instances = static_cast<int>(drawList.InstanceCount());
-    stats.pieceTriangles = static_cast<int>(drawList.PieceVertices().size() / 3);
+    stats.pieceTriangles += static_cast<int>(drawList.PieceVertices().size() / 3);
     stats.particles = static_cast<int>(drawList.Particles().size());
 }
 
@@ -317,6 +337,7 @@ bool GlRenderSystem::Submit(const Camera* camera) {
         glCullFace(GL_BACK);
         DrawGroups(view);
         DrawPieces(view);
+        DrawSunPieces(view);
         DrawParticles(view);
     }
     stats.drawCalls += post->Finish(CurrentBloom());
@@ -479,6 +500,29 @@ void GlRenderSystem::DrawPieces(const FrameView& view) {
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
     ++stats.drawCalls;
+}
+
+void GlRenderSystem::DrawSunPieces(const FrameView& view) {
+    if (drawList.SunPieceBatchCount() == 0)
+        return;
+    sun.Use();
+    SetViewUniforms(sun, view.viewProjection, view.position);
+    glBindVertexArray(sunPieceArray);
+    for (size_t i = 0; i < drawList.SunPieceBatchCount(); ++i) {
+        const GlSunPieceBatch& batch = drawList.SunPieceBatches()[i];
+        if (batch.vertices.empty())
+            continue;
+        SetSunUniforms(*batch.material);
+        // Dimming back faces needs them drawn.
+        if (batch.material->GetInt("DimBackFace") != 0)
+            glDisable(GL_CULL_FACE);
+        Stream(sunPieceBuffer, batch.vertices.data(), batch.vertices.size() * sizeof(GlSunPieceVertex));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+        glEnable(GL_CULL_FACE);
+        stats.pieceTriangles += static_cast<int>(batch.vertices.size() / 3);
+        ++stats.drawCalls;
+    }
+    glBindVertexArray(0);
 }
 
 void GlRenderSystem::DrawParticles(const FrameView& view) {

@@ -31,7 +31,8 @@ public:
         int drawCalls = 0;
         int instancedGroups = 0;
         int instances = 0;
-        /// Triangles in the piece batch (a two-sided piece counts once).
+        /// Triangles in the piece batches, the glow pieces' and the sun panels' (a two-sided piece
+        /// counts once).
         int pieceTriangles = 0;
         int particles = 0;
         /// Quads of the interface.
@@ -85,6 +86,7 @@ private:
     void DrawGroups(const FrameView& view);
     void DrawGroup(const GlDrawGroup& group, const GlMesh& mesh, size_t firstInstance);
     void DrawPieces(const FrameView& view);
+    void DrawSunPieces(const FrameView& view);
     void DrawParticles(const FrameView& view);
     void SetSunUniforms(const Material& material);
     void SetTunnelUniforms(const Material& material);
@@ -110,6 +112,8 @@ private:
     uint32_t instanceBuffer = 0;
     uint32_t pieceArray = 0;
     uint32_t pieceBuffer = 0;
+    uint32_t sunPieceArray = 0;
+    uint32_t sunPieceBuffer = 0;
     uint32_t particleArray = 0;
     uint32_t particleCorners = 0;
     uint32_t particleBuffer = 0;

@@ -1,6 +1,6 @@
 // The GL renderer, offscreen, checked by pixels: the clear colour, a shape where its corners
 // project, glow around colours above 1 only with bloom on, per-object material copies, the
-// piece batch and particles. Pixel values are compared with the tone curve's own result.
+// piece batches (glow pieces and sun panels) and particles. Pixel values are compared with the tone curve's own result.
 #include "engine/render/gl/GlRenderSystem.h"
 
 #include "engine/core/GameObject.h"
@@ -209,6 +209,69 @@ TEST_F(GlRenderSystemTest, ThousandsOfOneTrianglePiecesGoInOneDrawAndShowWhereTh
         ExpectDisplays(AtWorld(image, inside), colour, "inside the block");
     for (const Vector3 outside : {Vector3(3.0f, 0, 0), Vector3(0, -3.2f, 0)})
         ExpectDisplays(AtWorld(image, outside), Color::Black(), "beside the block");
+}
+
+// The sun's panels in their batch look exactly as the same triangles drawn as one sun mesh: the
+// batch keeps each corner in its mesh's space (the sun's gradient) and its panel's placement.
+TEST_F(GlRenderSystemTest, SunPanelsInOneDrawLookAsTheWholeSunMeshDoes) {
+    auto sun = std::make_shared<Material>("Sun");
+    sun->SetColor("MainColor", {0.6f, 0.3f, 0.05f, 1.0f});
+    sun->SetColor("SecondaryColor", {0.2f, 0.05f, 0.3f, 1.0f});
+    sun->SetColor("GlowColor", {0.5f, 0.5f, 0.0f, 1.0f});
+    sun->SetFloat("FresnelPower", 2.0f);
+    sun->SetFloat("Rotation", 30.0f);
+    sun->SetInt("DimBackFace", 1);
+    // A fan of triangles round the origin, tilted so facing and the rim vary across it.
+    std::vector<Vector3> corners;
+    constexpr int Triangles = 24;
+    for (int i = 0; i < Triangles; ++i) {
+        const float a = 2.0f * Math::Pi * float(i) / Triangles, b = 2.0f * Math::Pi * float(i + 1) / Triangles;
+        corners.insert(corners.end(), {{0, 0, -0.5f}, {std::cos(b), std::sin(b), 0}, {std::cos(a), std::sin(a), 0}});
+    }
+    auto whole = std::make_shared<Mesh>();
+    whole->SetVertices(corners);
+    std::vector<int32_t> indices(corners.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<int32_t>(i);
+    whole->SetTriangles(indices);
+    whole->RecalculateNormals();
+    GameObject* sphere = fixture.CreateObject("Sun");
+    GameObject* panels = fixture.CreateObject("Panels");
+    for (GameObject* holder : {sphere, panels}) {
+        holder->GetTransform().SetPosition({0.3f, -0.4f, 1.0f});
+        holder->GetTransform().SetLocalScale(Vector3(2.0f));
+        holder->GetTransform().SetLocalRotation(Math::Euler(25.0f, 10.0f, 0.0f));
+    }
+    sphere->AddComponent<MeshFilter>()->SetMesh(whole);
+    sphere->AddComponent<MeshRenderer>()->SetSharedMaterial(sun);
+    for (int i = 0; i < Triangles; ++i) {
+        auto panel = std::make_shared<Mesh>();
+        panel->SetVertices({corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]});
+        panel->SetNormals({whole->Normals()[3 * i], whole->Normals()[3 * i + 1], whole->Normals()[3 * i + 2]});
+        panel->SetTriangles({0, 1, 2});
+        GameObject* piece = fixture.CreateObject("SunPanel", panels);
+        piece->AddComponent<MeshFilter>()->SetMesh(panel);
+        piece->AddComponent<MeshRenderer>()->SetSharedMaterial(sun);
+    }
+    renderer->defaultBloom.enabled = false;
+    panels->SetActive(false);
+    const std::vector<uint8_t> asMesh = Frame();
+    EXPECT_EQ(renderer->LastFrameStats().instancedGroups, 1);
+    sphere->SetActive(false);
+    panels->SetActive(true);
+    const std::vector<uint8_t> asPanels = Frame();
+    const GlRenderSystem::FrameStats& stats = renderer->LastFrameStats();
+    EXPECT_EQ(stats.instancedGroups, 0);
+    EXPECT_EQ(stats.pieceTriangles, Triangles);
+    EXPECT_EQ(stats.drawCalls, 2); // the panels and the tone mapping
+    int lit = 0, differing = 0;
+    for (size_t i = 0; i < asMesh.size(); i += 4) {
+        lit += asMesh[i] + asMesh[i + 1] + asMesh[i + 2] > 30;
+        for (size_t c = 0; c < 3; ++c)
+            differing += std::abs(int(asMesh[i + c]) - int(asPanels[i + c])) > Tolerance;
+    }
+    EXPECT_GT(lit, 500) << "the fan must cover part of the picture";
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(GlRenderSystemTest, ParticlesAddLightWhereTheyAreAndFadeWithAge) {
