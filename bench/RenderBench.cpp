@@ -1,10 +1,11 @@
-// The GL renderer on named scenes of the game, offscreen at 720×1280 with bloom: a level with
-// three shapes being traced, and a boss wave's explosion with about 2,000 pieces in flight. Each
-// frame is the whole Tick (game, physics, the renderer's gathering and GL calls) and then a wait
-// for the GL to finish, so the rasteriser's work counts too. Counters: frame time (median and
-// 99th percentile), the renderer's own CPU time (gathering and batching), its GL submission time
-// (driver work included), and draw calls per frame; with 4× multisampling (the default) and
-// without. Skipped when no GL context can be made.
+// The GL renderer on named scenes of the game, offscreen at 720×1280 with bloom: three shapes
+// being traced (over the menu's world, and with that world switched off), a boss wave's explosion
+// with about 2,000 pieces in flight, and whole levels as played (ground or tunnel, sun, ambient
+// sparks, the interface). Each frame is the whole Tick (game, physics, the renderer's gathering
+// and GL calls) and then a wait for the GL to finish, so the rasteriser's work counts too.
+// Counters: frame time (median and 99th percentile), the renderer's own CPU time (gathering and
+// batching), its GL submission time (driver work included), and draw calls per frame; with 4×
+// multisampling (the default) and without. Skipped when no GL context can be made.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,12 +13,21 @@
 #include "engine/core/Time.h"
 #include "engine/render/gl/GlRenderSystem.h"
 #include "engine/render/gl/GlWindow.h"
+#include "game/frame/GameManager.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelQuadrant.h"
 #include "game/levels/LevelShape.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LevelTemplates.h"
+#include "game/screens/LevelClearedUpsellController.h"
+#include "game/screens/TutorialController.h"
+#include "game/screens/UIController.h"
 #include "game/shapes/ExplodeShape.h"
 #include "game/shapes/ProceduralShapeCreator.h"
 #include "game/shapes/ShapeRenderer.h"
+#include "game/world/SunController.h"
+#include "game/world/TerrainController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +73,7 @@ struct Figures {
     std::vector<double> frameMs, buildMs, submitMs;
     int drawCalls = 0;
     int pieces = 0;
+    int particles = 0;
 };
 
 // The game scene drawn into an offscreen window; the window outlives the scene.
@@ -140,6 +151,48 @@ public:
         figures.submitMs.push_back(stats.submitMilliseconds);
         figures.drawCalls = std::max(figures.drawCalls, stats.drawCalls);
         figures.pieces = std::max(figures.pieces, stats.pieceTriangles);
+        figures.particles = std::max(figures.particles, stats.particles);
+    }
+
+    /// Hides the world behind the shapes (sky, stars, ground) and the sun.
+    void HideWorld() {
+        if (TerrainController* terrain = TerrainController::Instance)
+            terrain->GetGameObject().SetActive(false);
+        if (SunController* sun = SunController::Instance)
+            if (sun->CurrentSunObject)
+                sun->CurrentSunObject->SetActive(false);
+    }
+
+    /// Starts a new game at `levelID` as the difficulty panel does, past the menu, the offer and
+    /// the tutorials, and plays on until a shape is drawn and the ambient effects have had a
+    /// second to start. False when the level did not come.
+    bool PlayLevel(int32_t levelID) {
+        for (int frame = 0; frame < 600 && GameManager::Instance->GameState == GameManager::GameStateEnum::NotReady;
+             ++frame)
+            scene->Tick(Time::FixedStep);
+        if (TutorialController* tutorials = TutorialController::Instance)
+            tutorials->GetGameObject().SetActive(false);
+        if (UIController* ui = UIController::Instance; ui && ui->MainMenuPanel)
+            ui->MainMenuPanel->SetActive(false);
+        UIController::onStartNewGame.Raise(levelID);
+        auto shapeDrawn = [] {
+            const LevelController* levels = LevelController::Instance;
+            if (!levels || !levels->CurrentLevel)
+                return false;
+            for (LevelQuadrant* quadrant : levels->CurrentLevel->levelQuadrants)
+                if (quadrant->CurrentLevelShape && !quadrant->CurrentLevelShape->Waypoints.empty())
+                    return true;
+            return false;
+        };
+        for (int frame = 0; frame < 3000 && !shapeDrawn(); ++frame) {
+            if (LevelClearedUpsellController* offers = LevelClearedUpsellController::Instance)
+                if (offers->CurrentUpsellPanel)
+                    offers->ClosePanel();
+            scene->Tick(Time::FixedStep);
+        }
+        for (int frame = 0; frame < 60; ++frame)
+            scene->Tick(Time::FixedStep);
+        return shapeDrawn();
     }
 };
 
@@ -158,6 +211,7 @@ void Report(benchmark::State& state, const Figures& figures) {
     state.counters["gl_submit_median_ms"] = Percentile(figures.submitMs, 0.5);
     state.counters["draw_calls"] = figures.drawCalls;
     state.counters["pieces"] = figures.pieces;
+    state.counters["particles"] = figures.particles;
 }
 
 void BM_RenderLevelWithThreeShapesTraced(benchmark::State& state) {
@@ -166,6 +220,8 @@ void BM_RenderLevelWithThreeShapesTraced(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + world.whyNot).c_str());
         return;
     }
+    if (state.range(1) == 0)
+        world.HideWorld();
     const std::vector<LevelShape*> level = world.Load(LevelLayout, LevelPoints, 1);
     for (LevelShape* shape : level)
         RenderWorld::Trace(*shape, 0.7f, 0.4f);
@@ -175,10 +231,14 @@ void BM_RenderLevelWithThreeShapesTraced(benchmark::State& state) {
         world.Measure(figures);
     Report(state, figures);
 }
-// The argument is the samples per pixel: the game's antialiased default, and none.
+// The arguments: the samples per pixel (the game's antialiased default, and none), and whether
+// the menu's world (sky, star grid and sun) stands behind the shapes.
 BENCHMARK(BM_RenderLevelWithThreeShapesTraced)
-    ->Arg(GlRenderSystem::DefaultSamples)
-    ->Arg(0)
+    ->ArgNames({"samples", "world"})
+    ->Args({GlRenderSystem::DefaultSamples, 1})
+    ->Args({0, 1})
+    ->Args({GlRenderSystem::DefaultSamples, 0})
+    ->Args({0, 0})
     ->Iterations(MeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 
@@ -210,6 +270,31 @@ void BM_RenderBossWaveExploding(benchmark::State& state) {
 BENCHMARK(BM_RenderBossWaveExploding)
     ->Arg(GlRenderSystem::DefaultSamples)
     ->Arg(0)
+    ->Iterations(MeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RenderWholeLevel(benchmark::State& state) {
+    RenderWorld world(GlRenderSystem::DefaultSamples);
+    if (!world.window) {
+        state.SkipWithError(("no GL context: " + world.whyNot).c_str());
+        return;
+    }
+    if (!world.PlayLevel(static_cast<int32_t>(state.range(0)))) {
+        state.SkipWithError("the level's first shape never came");
+        return;
+    }
+    Figures figures;
+    for (auto _ : state)
+        world.Measure(figures);
+    Report(state, figures);
+}
+// Grassland (ground, river, sun, the shapes' and the ground's sparks), the canyon (its water plane
+// too) and the first wormhole (the tunnel and its particles instead of ground and sun).
+BENCHMARK(BM_RenderWholeLevel)
+    ->ArgName("level")
+    ->Arg(5)
+    ->Arg(23)
+    ->Arg(9)
     ->Iterations(MeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 

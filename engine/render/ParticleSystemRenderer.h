@@ -1,7 +1,8 @@
 // ParticleSystemRenderer: draws the particles of the ParticleSystem on its own object as
 // camera-facing glowing sprites, added onto what lies behind them. Its material tints them
-// ("MainColor", white when absent) and may give them a sprite ("MainTexture"; none draws a soft
-// round spot). A particle fades out over its lifetime.
+// ("MainColor"; without a material or that colour they are untinted, never hidden) and may give
+// them a sprite ("MainTexture"; none draws a soft round spot). A particle fades out over its
+// lifetime.
 #pragma once
 
 #include "engine/render/Renderer.h"

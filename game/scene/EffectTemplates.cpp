@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
@@ -21,6 +22,7 @@
 #include "game/world/StarfieldWormhole.h"
 #include "game/world/TriangleTubeWormhole.h"
 #include "game/world/WormholeController.h"
+#include "game/world/WormholeTerrain.h"
 #include "game/world/WormholeWormhole.h"
 
 #include <vector>
@@ -50,8 +52,11 @@ const Vector3 ScaledEnd{1.0f, 1.0f, 1.0f};
 constexpr float ScalingEnterSpeed = 0.6f;
 constexpr float PlanesGap = 5.0f;
 constexpr float PlanesWidth = 40.0f;
-// The far end of every tunnel fades to black at this rate per unit of distance.
-constexpr float TunnelFade = 0.012f;
+// The far end of every tunnel fades to black at this rate per unit of distance, so the tunnel's
+// middle, behind the shapes, stays dark and the shapes read over it.
+constexpr float TunnelFade = 0.02f;
+// The tunnels' lines glow a little (above 1) but stay well under the trails and outlines.
+constexpr float TunnelLineStrength = 1.2f;
 
 enum class Pattern : int32_t { Grid = 0, Rings = 1, Chevrons = 2, Hexagons = 3, Streaks = 4 };
 
@@ -77,10 +82,11 @@ MaterialPtr TunnelMaterial(const TunnelLook& look) {
     return material;
 }
 
-// The tunnel's scroll: WormholeTerrain with this speed joins the tunnel objects once the terrain
-// exists.
-void AddWormholeTerrain(GameObject& tunnel, float speed) { (void)tunnel, (void)speed; }
-constexpr float TunnelScrollSpeed = 0.02f;
+// The tunnel's texture flows toward the viewer by this much of its length coordinate per frame
+// (one unit is ten world units): about 24 world units a second at 60 frames per second.
+constexpr float TunnelScrollSpeed = 0.04f;
+
+void AddWormholeTerrain(GameObject& tunnel) { tunnel.AddComponent<WormholeTerrain>()->Speed = TunnelScrollSpeed; }
 
 GameObject* AddTunnel(Scene& scene, GameObject* parent, const TunnelLook& look) {
     GameObject* tunnel = scene.CreateObject(std::string(look.name) + "Tube", parent);
@@ -89,7 +95,7 @@ GameObject* AddTunnel(Scene& scene, GameObject* parent, const TunnelLook& look) 
         TunnelMeshes::Tube(look.name, look.sides, TunnelRadius, TunnelLength, look.turnDegrees, look.stretchX);
     tunnel->AddComponent<MeshFilter>()->SetMesh(mesh);
     tunnel->AddComponent<MeshRenderer>()->SetSharedMaterial(TunnelMaterial(look));
-    AddWormholeTerrain(*tunnel, TunnelScrollSpeed);
+    AddWormholeTerrain(*tunnel);
     return tunnel;
 }
 
@@ -213,40 +219,42 @@ ObjectTemplate DoublePlanes(const TunnelLook& look) {
                     plane->GetTransform().SetLocalPosition({0.0f, y, TunnelStartZ});
                     plane->AddComponent<MeshFilter>()->SetMesh(mesh);
                     plane->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
-                    AddWormholeTerrain(*plane, TunnelScrollSpeed);
+                    AddWormholeTerrain(*plane);
                 }
                 planes->Planes = scaled;
                 return wormhole;
             }};
 }
 
-Color Glow(float r, float g, float b, float strength) { return Color(r * strength, g * strength, b * strength, 1.0f); }
+Color Glow(float r, float g, float b) {
+    return Color(r * TunnelLineStrength, g * TunnelLineStrength, b * TunnelLineStrength, 1.0f);
+}
 
 void AddWormholeController(Scene& scene, GameObject* root) {
     auto* controller = scene.CreateObject("WormholeController", root)->AddComponent<WormholeController>();
     const Color dark(0.01f, 0.0f, 0.03f, 1.0f);
     // Moving kinds: 0 plain, 1 starfield, 2 cube tunnel.
     controller->Wormhole =
-        MovingTunnel({"Wormhole", 32, 0.0f, 1.0f, Pattern::Rings, dark, Glow(0.3f, 0.5f, 1.0f, 3.0f), {8.0f, 3.0f}}, 0);
-    controller->SquareWormhole = MovingTunnel(
-        {"SquareWormhole", 4, 45.0f, 1.0f, Pattern::Grid, dark, Glow(0.2f, 1.0f, 0.6f, 3.0f), {6.0f, 4.0f}}, 0);
-    controller->Hyperspace = MovingTunnel(
-        {"Hyperspace", 24, 0.0f, 1.0f, Pattern::Streaks, dark, Glow(0.8f, 0.8f, 1.0f, 4.0f), {3.0f, 2.0f}}, 1);
+        MovingTunnel({"Wormhole", 32, 0.0f, 1.0f, Pattern::Rings, dark, Glow(0.3f, 0.5f, 1.0f), {8.0f, 3.0f}}, 0);
+    controller->SquareWormhole =
+        MovingTunnel({"SquareWormhole", 4, 45.0f, 1.0f, Pattern::Grid, dark, Glow(0.2f, 1.0f, 0.6f), {6.0f, 4.0f}}, 0);
+    controller->Hyperspace =
+        MovingTunnel({"Hyperspace", 24, 0.0f, 1.0f, Pattern::Streaks, dark, Glow(0.8f, 0.8f, 1.0f), {3.0f, 2.0f}}, 1);
     controller->Unknown =
-        MovingTunnel({"Unknown", 4, 45.0f, 1.0f, Pattern::Grid, dark, Glow(1.0f, 0.3f, 0.8f, 3.0f), {3.0f, 2.0f}}, 2);
+        MovingTunnel({"Unknown", 4, 45.0f, 1.0f, Pattern::Grid, dark, Glow(1.0f, 0.3f, 0.8f), {3.0f, 2.0f}}, 2);
     controller->TriangleUnknown = MovingTunnel(
-        {"TriangleUnknown", 3, 90.0f, 1.0f, Pattern::Chevrons, dark, Glow(1.0f, 0.5f, 0.1f, 3.0f), {2.0f, 3.0f}}, 2);
+        {"TriangleUnknown", 3, 90.0f, 1.0f, Pattern::Chevrons, dark, Glow(1.0f, 0.5f, 0.1f), {2.0f, 3.0f}}, 2);
     // Scaling kinds: a pair of planes, and tubes of several cross-sections.
     controller->Singularity =
-        DoublePlanes({"Singularity", 0, 0.0f, 1.0f, Pattern::Grid, dark, Glow(1.0f, 0.2f, 0.2f, 3.0f), {2.0f, 6.0f}});
+        DoublePlanes({"Singularity", 0, 0.0f, 1.0f, Pattern::Grid, dark, Glow(1.0f, 0.2f, 0.2f), {2.0f, 6.0f}});
     controller->Fissure =
-        ScalingTube({"Fissure", 3, 90.0f, 1.0f, Pattern::Hexagons, dark, Glow(0.2f, 0.9f, 1.0f, 3.0f), {3.0f, 6.0f}});
-    controller->DiamondFissure = ScalingTube(
-        {"DiamondFissure", 4, 0.0f, 0.7f, Pattern::Chevrons, dark, Glow(0.6f, 0.3f, 1.0f, 3.0f), {2.0f, 4.0f}});
-    controller->RectangleFissure = ScalingTube(
-        {"RectangleFissure", 4, 45.0f, 1.6f, Pattern::Grid, dark, Glow(1.0f, 0.9f, 0.2f, 3.0f), {4.0f, 5.0f}});
-    controller->HexagonFissure = ScalingTube(
-        {"HexagonFissure", 6, 0.0f, 1.0f, Pattern::Hexagons, dark, Glow(0.3f, 1.0f, 0.3f, 3.0f), {2.0f, 5.0f}});
+        ScalingTube({"Fissure", 3, 90.0f, 1.0f, Pattern::Hexagons, dark, Glow(0.2f, 0.9f, 1.0f), {3.0f, 6.0f}});
+    controller->DiamondFissure =
+        ScalingTube({"DiamondFissure", 4, 0.0f, 0.7f, Pattern::Chevrons, dark, Glow(0.6f, 0.3f, 1.0f), {2.0f, 4.0f}});
+    controller->RectangleFissure =
+        ScalingTube({"RectangleFissure", 4, 45.0f, 1.6f, Pattern::Grid, dark, Glow(1.0f, 0.9f, 0.2f), {4.0f, 5.0f}});
+    controller->HexagonFissure =
+        ScalingTube({"HexagonFissure", 6, 0.0f, 1.0f, Pattern::Hexagons, dark, Glow(0.3f, 1.0f, 0.3f), {2.0f, 5.0f}});
 }
 
 // Ambient effects ---------------------------------------------------------------------------
@@ -254,17 +262,26 @@ void AddWormholeController(Scene& scene, GameObject* root) {
 const Vector3 GroundSparksPosition{0.0f, -7.0f, 10.0f};
 const std::vector<float> GroundGridLines{-12.0f, -8.0f, -4.0f, 0.0f, 4.0f, 8.0f, 12.0f};
 const std::vector<float> GroundDistanceRange{0.0f, 0.0f};
+// Small, quick, short-lived: a crackle, not a puff.
 constexpr float SparkDelay = 0.4f;
-constexpr int32_t SparkCount = 14;
+constexpr int32_t SparkCount = 12;
+constexpr float SparkSpeed = 2.5f;
+constexpr float SparkLifetime = 0.3f;
 const Color SparkColor(0.6f, 1.6f, 3.0f, 1.0f);
+const Color LightningColor(2.0f, 2.2f, 4.0f, 1.0f);
+// Sizes in world units: along the shapes (about 12 from the camera) and over the sun (about 40).
+constexpr float ShapeSparkSize = 0.07f;
+constexpr float ShapeLightningSize = 0.12f;
+constexpr float SunSparkSize = 0.25f;
+constexpr float SunLightningSize = 0.4f;
 
 ParticleSystem* AddBurstParticles(Scene& scene, GameObject* object, const Color& color, float size) {
     auto* system = object->AddComponent<ParticleSystem>();
     system->loop = false;
     system->emissionRate = 0.0f;
-    system->startSpeed = 1.5f;
+    system->startSpeed = SparkSpeed;
     system->startSize = size;
-    system->startLifetime = 0.5f;
+    system->startLifetime = SparkLifetime;
     system->startColor = color;
     auto material = std::make_shared<Material>("Particles");
     material->name = object->name;
@@ -314,8 +331,6 @@ void AddFireworks(Scene& scene, GameObject* root) {
     show->Area = FireworksArea;
     fireworks->AddComponent<Fireworks>()->FireworksParticleSystem = system;
     fireworks->SetActive(false);
-    if (EndGameController* ending = EndGameController::Instance)
-        ending->Fireworks = fireworks;
 }
 
 } // namespace
@@ -326,28 +341,46 @@ void Build(Scene& scene, GameObject* root) {
     AddFireworks(scene, root);
 }
 
+void Link(Scene& scene) {
+    if (EndGameController* ending = EndGameController::Instance)
+        ending->Fireworks = scene.FindObject("Fireworks");
+}
+
 void AddSunElectricEffects(Scene& scene, GameObject* sun, MeshFilter* sunMesh) {
-    const Color lightning(2.0f, 2.2f, 4.0f, 1.0f);
-    auto* bolts =
-        AddEmitter<RandomSunElectricLightningEffect>(scene, sun, "RandomSunElectricLightningEffect", lightning, 0.5f);
+    auto* bolts = AddEmitter<RandomSunElectricLightningEffect>(scene, sun, "RandomSunElectricLightningEffect",
+                                                               LightningColor, SunLightningSize);
     bolts->MeshFilter = sunMesh;
     bolts->CanRun = true;
-    auto* sparks = AddEmitter<RandomSunElectricParticles>(scene, sun, "RandomSunElectricParticles", SparkColor, 0.2f);
+    auto* sparks =
+        AddEmitter<RandomSunElectricParticles>(scene, sun, "RandomSunElectricParticles", SparkColor, SunSparkSize);
     sparks->MeshFilter = sunMesh;
     sparks->CanRun = true;
 }
 
 void AddShapeElectricEffects(Scene& scene, GameObject* parent, ShapeRenderer* outline) {
+    // Beside the outline, not under it (its children are its pieces), in the same place, so that
+    // the outline's points read the same in both.
+    GameObject* effects = scene.CreateObject("ElectricEffects", parent);
+    if (outline) {
+        const Transform& placement = outline->GetTransform();
+        effects->GetTransform().SetLocalPosition(placement.LocalPosition());
+        effects->GetTransform().SetLocalRotation(placement.LocalRotation());
+        effects->GetTransform().SetLocalScale(placement.LocalScale());
+    }
+    // Only an outline still drawn has sparks: a burst shape's are gone with its pieces.
     Ref<ShapeRenderer> held = outline;
     auto points = [held]() -> std::span<const Vector3> {
-        if (ShapeRenderer* renderer = held.Get())
-            return renderer->GetPoints();
-        return {};
+        ShapeRenderer* renderer = held.Get();
+        const auto* drawn = renderer ? renderer->GetGameObject().GetComponent<MeshRenderer>() : nullptr;
+        if (!drawn || !drawn->IsEnabled())
+            return {};
+        return renderer->GetPoints();
     };
-    const Color lightning(2.0f, 2.2f, 4.0f, 1.0f);
-    AddEmitter<RandomElectricLightningEffect>(scene, parent, "RandomElectricLightningEffect", lightning, 0.4f)
+    AddEmitter<RandomElectricLightningEffect>(scene, effects, "RandomElectricLightningEffect", LightningColor,
+                                              ShapeLightningSize)
         ->ShapeRenderer = points;
-    AddEmitter<RandomElectricParticlesEffect>(scene, parent, "RandomElectricParticlesEffect", SparkColor, 0.2f)
+    AddEmitter<RandomElectricParticlesEffect>(scene, effects, "RandomElectricParticlesEffect", SparkColor,
+                                              ShapeSparkSize)
         ->ShapeRenderer = points;
 }
 

@@ -85,9 +85,8 @@ void AddLevelController(Scene& scene, GameObject* parent, Camera* camera) {
 
 PowerUpSlot* AddPowerUpSlot(Scene& scene, GameObject* parent, const char* name) {
     GameObject* object = scene.CreateObject(name, parent);
-    auto* slot = object->AddComponent<PowerUpSlot>();
-    slot->EarnedPowerUpEffect = scene.CreateObject("EarnedPowerUpEffect", object)->AddComponent<ParticleSystem>();
-    return slot;
+    // Its burst of sparks comes with its face on the gameplay panel (PowerUpTemplates).
+    return object->AddComponent<PowerUpSlot>();
 }
 
 void AddPowerUpsController(Scene& scene, GameObject* parent) {
@@ -116,6 +115,7 @@ void LinkScreens(Scene& scene, GameObject* root) {
     PowerUpTemplates::Link(scene);
     AudioTemplates::Link(scene);
     SunTemplates::Link(scene);
+    EffectTemplates::Link(scene);
     if (LevelController* levels = LevelController::Instance) {
         levels->LevelNumberPanel = scene.FindObject("LevelNumberPanel");
         levels->OpenGameIntroPanelAction = OnScreens<&UIController::OpenGameIntroPanel>();

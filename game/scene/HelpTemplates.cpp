@@ -144,12 +144,11 @@ HelpTraceAnimation* MakeTracedOutline(Scene& scene, GameObject* picture, std::sp
 }
 
 ParticleSystem* MakeBurst(Scene& scene, GameObject* parent, Color color) {
-    auto* burst = scene.CreateObject("VisualEffect", parent)->AddComponent<ParticleSystem>();
+    ParticleSystem* burst = UiKit::MakeBurst(scene, "VisualEffect", parent);
     burst->startLifetime = BurstLifetime;
     burst->startSpeed = BurstSpeed;
     burst->startSize = BurstSize;
     burst->startColor = color;
-    burst->emissionRate = 0.0f;
     return burst;
 }
 

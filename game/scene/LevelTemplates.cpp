@@ -11,6 +11,7 @@
 #include "game/levels/LevelShape.h"
 #include "game/levels/ShapeReferee.h"
 #include "game/scene/AccessibilityTemplates.h"
+#include "game/scene/EffectTemplates.h"
 #include "game/scene/ShapePieces.h"
 #include "game/shapes/ExplodeShape.h"
 #include "game/shapes/ProceduralShapeCreator.h"
@@ -198,6 +199,7 @@ GameObject* BuildLevelShape(Scene& scene, GameObject* parent) {
     ProceduralShapeCreator* creator = AddGenerator(scene, *root);
     levelShape->ShapeCreator = creator;
     creator->ShapeFiller = AddFiller(scene, *root, *creator);
+    EffectTemplates::AddShapeElectricEffects(scene, root, creator->GetShapeRenderer());
 
     GameObject* player = scene.CreateObject("PlayerShape", root);
     ShapeRenderer* playerTrail = AddTrailRenderer(*player, GlowMaterial("PlayerTrail", PlayerTrailColor),

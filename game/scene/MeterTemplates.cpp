@@ -18,6 +18,7 @@
 #include "game/levels/LevelMeterOutline.h"
 #include "game/levels/LevelNumberPanel.h"
 #include "game/scene/ScreenStyle.h"
+#include "game/scene/UiKit.h"
 #include "game/shapes/ProceduralShapeCreator.h"
 #include "game/shapes/ShapeRenderer.h"
 
@@ -156,12 +157,13 @@ MeterParts BuildMeter(Scene& scene, GameObject* parent, const char* name, const 
     parts.badge->glowSize = BadgeGlow;
     parts.badge->glowColor = look.glow;
 
-    parts.burst = scene.CreateObject("LevelCompleteEffect", parts.root)->AddComponent<ParticleSystem>();
+    // From the badge, where the level's number is.
+    GameObject* badgeObject = &parts.badge->GetGameObject();
+    parts.burst = UiKit::MakeBurst(scene, "LevelCompleteEffect", badgeObject);
     parts.burst->startLifetime = BurstLifetime;
     parts.burst->startSpeed = BurstSpeed;
     parts.burst->startSize = BurstSize;
     parts.burst->startColor = BurstColor;
-    parts.burst->emissionRate = 0.0f;
     return parts;
 }
 

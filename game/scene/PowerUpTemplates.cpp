@@ -3,6 +3,7 @@
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelAnimator.h"
@@ -85,6 +86,12 @@ constexpr float SlotCountSize = 38.0f;
 constexpr float SwapButtonSize = 64.0f;
 constexpr Vector2 DownArrowSize{80.0f, 80.0f};
 constexpr float DownArrowGap = 30.0f;
+// The sparks a slot gives off as it earns, in units of 100 canvas units: they fly out of the
+// slot's face and die at its rim.
+constexpr Color EarnedSparkColor{0.55f, 0.95f, 1.0f, 1.0f};
+constexpr float EarnedSparkSpeed = 1.4f;
+constexpr float EarnedSparkSize = 0.14f;
+constexpr float EarnedSparkLifetime = 0.6f;
 // Use badges rise from just above the slots.
 constexpr Vector2 BadgeContainerSize{600.0f, 140.0f};
 constexpr float BadgeContainerY = SlotY + SlotSize + 120.0f;
@@ -403,6 +410,12 @@ void GiveFace(Scene& scene, PowerUpSlot* slot, const std::string& name) {
     if (GameObject* badge = face->FindChild("PowerUpBadge"))
         slot->PowerUpQuantityLabel = Part<Text>(badge, "PowerUpQuantityText");
     slot->DownArrow = face->FindChild("DownArrow");
+    ParticleSystem* sparks = UiKit::MakeBurst(scene, "EarnedPowerUpEffect", face);
+    sparks->startColor = EarnedSparkColor;
+    sparks->startSpeed = EarnedSparkSpeed;
+    sparks->startSize = EarnedSparkSize;
+    sparks->startLifetime = EarnedSparkLifetime;
+    slot->EarnedPowerUpEffect = sparks;
     // The face shows whether the slot is switched on.
     face->SetActive(slot->GetGameObject().ActiveInHierarchy());
     // Shows what the slot holds already on its new face.

@@ -8,6 +8,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/Renderer.h"
 #include "game/levels/LevelController.h"
+#include "game/scene/EffectTemplates.h"
 #include "game/world/ExplodeSunPanel.h"
 #include "game/world/MoveInOutSunEffect.h"
 #include "game/world/RotateSun.h"
@@ -115,7 +116,8 @@ GameObject* AddCoil(Scene& scene, GameObject& sun) {
     sparks->startSize = CoilSparkSize;
     sparks->startLifetime = CoilSparkLifetime;
     sparks->emissionRate = CoilSparksPerSecond;
-    coil->AddComponent<ParticleSystemRenderer>();
+    // The sparks carry their colour; the material only has to exist for the renderer to draw them.
+    coil->AddComponent<ParticleSystemRenderer>()->SetSharedMaterial(std::make_shared<Material>("Particles"));
     coil->SetActive(false);
     return coil;
 }
@@ -150,6 +152,7 @@ GameObject* BuildSun(Scene& scene, GameObject* parent) {
     movement->targetPosition = SunMovementMarker;
     movement->movementAmount = SunMovementPerLevel;
     movement->speed = SunMovementSpeed;
+    EffectTemplates::AddSunElectricEffects(scene, sun, filter);
     return sun;
 }
 

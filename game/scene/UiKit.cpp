@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiParticles.h"
 #include "game/config/ScreenText.h"
 #include "game/scene/ScreenStyle.h"
 
@@ -274,6 +276,14 @@ Toggle* MakeToggleRow(Scene& scene, std::string name, GameObject* parent, std::s
     toggle->onColor = Style::Cyan;
     toggle->offColor = Style::QuietButton;
     return toggle;
+}
+
+ParticleSystem* MakeBurst(Scene& scene, std::string name, GameObject* parent, float unitsPerParticleUnit) {
+    GameObject& object = MakeScreen(scene, std::move(name), parent)->GetGameObject();
+    auto* burst = object.AddComponent<ParticleSystem>();
+    burst->emissionRate = 0.0f;
+    object.AddComponent<UiParticles>()->unitsPerParticleUnit = unitsPerParticleUnit;
+    return burst;
 }
 
 } // namespace quill::UiKit

@@ -17,6 +17,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Image;
+class ParticleSystem;
 class RectTransform;
 class Scene;
 class Slider;
@@ -61,6 +62,9 @@ GameObject* MakeHeart(Scene& scene, GameObject* parent, float size, Vector2 posi
 /// A pause sign (two bars) and a play sign (a stepped right-pointing triangle) of height `size`.
 GameObject* MakePauseIcon(Scene& scene, GameObject* parent, float size, Color color);
 GameObject* MakePlayIcon(Scene& scene, GameObject* parent, float size, Color color);
+/// A burst of glowing dots from the centre of `parent`, drawn by the interface: a particle system
+/// (emitting only when told) whose units are `unitsPerParticleUnit` canvas units.
+ParticleSystem* MakeBurst(Scene& scene, std::string name, GameObject* parent, float unitsPerParticleUnit = 100.0f);
 
 /// A row of `size` with the text of `labelCode` at its start (and, if `bodyCode` is not empty, a
 /// dim line of explanation under it) and an on/off switch at its end; a press anywhere on the row

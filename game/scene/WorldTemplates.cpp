@@ -24,9 +24,12 @@ constexpr float GroundY = -6.0f;
 constexpr float NearZ = -14.0f;
 constexpr float FarZ = 300.0f;
 constexpr float GroundWidth = 240.0f;
-constexpr int GroundCells = 64;
-// The canyon's water fills the ground's low parts, a little above its base.
-constexpr float WaterY = GroundY - 0.2f;
+// Finer across than along: the hills' shapes run along, the river's valley is narrow across.
+constexpr int GroundCellsAcross = 128;
+constexpr int GroundCellsAlong = 64;
+// The canyon's water lies at the very bottom of its river's channel (about 1.8 deep), under the
+// river the ground draws there itself, so the two never show as two waters.
+constexpr float WaterY = GroundY - 1.7f;
 constexpr float WaterStartZ = 26.0f;
 // The sky stands just behind the ground's far edge, tall and wide enough for any portrait view,
 // and reaches low enough to fill the lower screen when the ground is hidden.
@@ -51,29 +54,31 @@ const Color SkyHorizonColor{0.09f, 0.02f, 0.12f, 1.0f};
 const Color HorizonLineColor{1.6f, 0.45f, 1.4f, 1.0f};
 const Color StarColor{0.9f, 0.85f, 1.2f, 1.0f};
 const Vector4 StarGridSize{120.0f, 66.0f, 0.0f, 0.0f};
-const Color WaterColor{0.01f, 0.05f, 0.1f, 1.0f};
-const Color WaterGlintColor{0.15f, 0.35f, 0.5f, 1.0f};
+// The canyon's river water as the ground draws it (its colour held as dark), with pale glints.
+const Color WaterColor{0.018f, 0.05f, 0.06f, 1.0f};
+const Color WaterGlintColor{0.3f, 0.5f, 0.55f, 1.0f};
 
 // The horizon's height on the sky plane: where the view to the ground's far edge meets it.
 constexpr float HorizonHeight = CameraY + (GroundY - CameraY) * (SkyZ - CameraZ) / (FarZ - CameraZ);
 
-GameObject* AddPlane(Scene& scene, GameObject* parent, const char* name, MaterialPtr material, int cells) {
+GameObject* AddPlane(Scene& scene, GameObject* parent, const char* name, MaterialPtr material, int cellsAcross,
+                     int cellsAlong) {
     GameObject* object = scene.CreateObject(name, parent);
     object->AddComponent<MeshFilter>();
     object->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
     auto* plane = object->AddComponent<MeshPlane>();
-    plane->meshWidth = cells;
-    plane->meshHeight = cells;
+    plane->meshWidth = cellsAcross;
+    plane->meshHeight = cellsAlong;
     return object;
 }
 
-// Lays a plane of cells × cells unit cells flat, `width` × `depth`, its near left corner at
-// `corner`; texture u runs across, v away from the camera, and the plane's −z points up.
-void LayFlat(GameObject& object, const Vector3& corner, float width, float depth, int cells) {
+// Lays a plane of cellsAcross × cellsAlong unit cells flat, `width` × `depth`, its near left
+// corner at `corner`; texture u runs across, v away from the camera, and the plane's −z points up.
+void LayFlat(GameObject& object, const Vector3& corner, float width, float depth, int cellsAcross, int cellsAlong) {
     Transform& transform = object.GetTransform();
     transform.SetLocalPosition(corner);
     transform.SetLocalRotation(Math::Euler(90.0f, 0.0f, 0.0f));
-    transform.SetLocalScale({width / static_cast<float>(cells), depth / static_cast<float>(cells), 1.0f});
+    transform.SetLocalScale({width / static_cast<float>(cellsAcross), depth / static_cast<float>(cellsAlong), 1.0f});
 }
 
 void SetBiome(Material& material, const LevelBiomeConfig& config) {
@@ -139,7 +144,7 @@ MaterialPtr StarGridMaterial() {
 }
 
 GameObject* AddSky(Scene& scene, GameObject* parent, const char* name, MaterialPtr material, float z) {
-    GameObject* sky = AddPlane(scene, parent, name, std::move(material), 1);
+    GameObject* sky = AddPlane(scene, parent, name, std::move(material), 1, 1);
     sky->GetTransform().SetLocalPosition({-SkyWidth / 2.0f, SkyBottom, z});
     sky->GetTransform().SetLocalScale({SkyWidth, SkyTop - SkyBottom, 1.0f});
     return sky;
@@ -154,12 +159,13 @@ void Build(Scene& scene, GameObject* parent) {
     AddSky(scene, root, "Sky", sky, SkyZ);
     AddSky(scene, root, "StarGrid", stars, StarGridZ);
 
-    GameObject* water = AddPlane(scene, root, "WaterTerrain", WaterMaterial(), 8);
-    LayFlat(*water, {-GroundWidth / 2.0f, WaterY, WaterStartZ}, GroundWidth, FarZ - WaterStartZ, 8);
+    GameObject* water = AddPlane(scene, root, "WaterTerrain", WaterMaterial(), 8, 8);
+    LayFlat(*water, {-GroundWidth / 2.0f, WaterY, WaterStartZ}, GroundWidth, FarZ - WaterStartZ, 8, 8);
     water->SetActive(false);
 
-    GameObject* ground = AddPlane(scene, root, "Terrain", TerrainMaterial(), GroundCells);
-    LayFlat(*ground, {-GroundWidth / 2.0f, GroundY, NearZ}, GroundWidth, FarZ - NearZ, GroundCells);
+    GameObject* ground = AddPlane(scene, root, "Terrain", TerrainMaterial(), GroundCellsAcross, GroundCellsAlong);
+    LayFlat(*ground, {-GroundWidth / 2.0f, GroundY, NearZ}, GroundWidth, FarZ - NearZ, GroundCellsAcross,
+            GroundCellsAlong);
     auto* listener = ground->AddComponent<TerrainBiomeListener>();
     listener->WaterTerrain = water;
     listener->RainbowGridColorSpeed = RainbowGridColorSpeed;

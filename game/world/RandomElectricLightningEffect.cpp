@@ -9,9 +9,9 @@ bool RandomElectricLightningEffect::PlaceBurst() {
     Vector3 direction;
     if (!ShapeRenderer || !ShapeSegment::RandomPointOn(*this, ShapeRenderer(), point, direction))
         return false;
-    GetTransform().SetPosition(point);
-    // Look along the segment with the world forward axis as up.
-    GetTransform().SetRotation(Math::LookRotation(direction, Vector3(0.0f, 0.0f, 1.0f)));
+    GetTransform().SetLocalPosition(point);
+    // Look along the segment with the forward axis as up.
+    GetTransform().SetLocalRotation(Math::LookRotation(direction, Vector3(0.0f, 0.0f, 1.0f)));
     return true;
 }
 

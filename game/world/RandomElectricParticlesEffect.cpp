@@ -9,7 +9,7 @@ bool RandomElectricParticlesEffect::PlaceBurst() {
     Vector3 direction;
     if (!ShapeRenderer || !ShapeSegment::RandomPointOn(*this, ShapeRenderer(), point, direction))
         return false;
-    GetTransform().SetPosition(point);
+    GetTransform().SetLocalPosition(point);
     return true;
 }
 

@@ -9,7 +9,7 @@ bool RandomSunElectricLightningEffect::PlaceBurst() {
     Vector3 vertex;
     if (!SunMeshVertex::Random(*this, MeshFilter, vertex))
         return false;
-    GetTransform().SetPosition(vertex);
+    GetTransform().SetLocalPosition(vertex);
     return true;
 }
 

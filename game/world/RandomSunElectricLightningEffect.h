@@ -11,7 +11,9 @@ class MeshFilter;
 class RandomSunElectricLightningEffect : public RandomElectricEmitter {
 public:
     // Scene values.
-    /// The sun's mesh filter; its vertices are taken as world positions as they stand.
+    /// The sun's mesh filter. A vertex is taken in the emitter's parent's space, so the scene
+    /// makes the emitter a child of the sun: the burst then lands on the sun's surface wherever
+    /// the sun stands and however it is scaled.
     quill::MeshFilter* MeshFilter = nullptr;
     bool CanRun = false;
 

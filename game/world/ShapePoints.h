@@ -1,6 +1,8 @@
 // ShapePoints: where an emitter reads the outline it crawls along. The shape renderer sits in a
 // folder above the world, so the scene hands the emitter a function that returns the renderer's
-// point list (empty when the renderer is gone).
+// point list (empty when the renderer is gone). The points are in the renderer's own space, and
+// an emitter places its burst in its parent's space: the scene gives the emitter a parent placed
+// as the renderer's object, so the sparks stay on a shape that moves.
 #pragma once
 
 #include "engine/math/Math.h"

@@ -74,9 +74,13 @@ void GlDrawList::Build(const Scene& scene) {
     known.resize(enabled.size());
     for (size_t i = 0; i < enabled.size(); ++i) {
         const Renderer* renderer = enabled[i];
-        if (&renderer->GetScene() != &scene || !renderer->IsActiveAndEnabled() || !renderer->RenderMaterial())
+        if (&renderer->GetScene() != &scene || !renderer->IsActiveAndEnabled())
             continue;
         const Known& kind = Classify(known[i], *renderer);
+        // Particles carry their own colours, so a particle renderer draws without a material too;
+        // meshes and lines need one.
+        if (kind.kind != Known::Kind::Particles && !renderer->RenderMaterial())
+            continue;
         switch (kind.kind) {
         case Known::Kind::Mesh:
             if (kind.filter)
@@ -257,8 +261,9 @@ void GlDrawList::AddParticles(const ParticleSystemRenderer& renderer) {
     const ParticleSystem* system = renderer.System();
     if (!system)
         return;
-    const Material& material = *renderer.RenderMaterial();
-    const Color tint = material.HasProperty("MainColor") ? material.GetColor("MainColor") : Color::White();
+    const Material* material = renderer.RenderMaterial().get();
+    const Color tint =
+        material && material->HasProperty("MainColor") ? material->GetColor("MainColor") : Color::White();
     for (const ParticleSystem::Particle& particle : system->Particles()) {
         GlParticle& sprite = particles.emplace_back();
         Store(particle.position, sprite.centreSize);

@@ -144,6 +144,7 @@ bool GlRenderSystem::BuildPrograms(int samples) {
     const bool es = window.IsEs();
     const std::string starGridFragment = std::string(Background::Noise) + std::string(Background::StarGridFragmentBody);
     const std::string waterFragment = std::string(Background::Noise) + std::string(Background::WaterFragmentBody);
+    const std::string terrainFragment = std::string(Background::RiverBed) + std::string(Background::TerrainFragment);
     struct Stage {
         GlProgram* program;
         const char* name;
@@ -166,9 +167,9 @@ bool GlRenderSystem::BuildPrograms(int samples) {
         {&skybox, "Skybox", Background::BackgroundVertexSource(Background::SkyVertexBody), Background::SkyFragment},
         {&starGrid, "StarGrid", Background::BackgroundVertexSource(Background::StarGridVertexBody), starGridFragment},
         {&terrain, "Terrain",
-         Background::BackgroundVertexSource(std::string(Background::Noise) +
+         Background::BackgroundVertexSource(std::string(Background::Noise) + std::string(Background::RiverBed) +
                                             std::string(Background::TerrainVertexBody)),
-         Background::TerrainFragment},
+         terrainFragment},
         {&water, "Water", Background::BackgroundVertexSource(Background::WaterVertexBody), waterFragment}};
     for (const Stage& stage : stages) {
         Result<GlProgram> built = GlProgram::Build(stage.name, stage.vertex, stage.fragment, es);

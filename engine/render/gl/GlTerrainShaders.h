@@ -67,11 +67,37 @@ float Fbm(vec2 p) {
 // "Terrain". The plane's texture coordinate runs across (u, 0..1) and away from the viewer (v);
 // the offsets' y scroll the features toward the viewer. Height, along the plane's −z (up once
 // the plane is laid flat): hills of "TerrainStrength" at "TerrainNoiseScale", mountains of
-// "MountainStrength" at "MountainNoiseScale" under a mask across u whose six stops are
+// "MountainStrength" at "MountainNoiseScale" under a mask across the view whose six stops are
 // "GradientLocation1" to "GradientLocation6" (high at the edges, "GradientColor3"/"4".x in the
-// middle stops: a valley, or a plateau for the canyon and the abyss), less a river bed whose
-// banks lie at "RiverLocation1" to "RiverLocation4" across u, "RiverDepth" deep, winding by
-// "RiverWindingStrength".
+// middle stops: a valley, or a plateau for the canyon and the abyss), less a river valley whose
+// banks lie at "RiverLocation1" to "RiverLocation4" across it, "RiverDepth" deep, winding by
+// "RiverWindingStrength". The mask's stops span the part of the plane the camera sees toward
+// the horizon (MaskSpread), so every biome's mountains line its valley instead of standing off
+// screen. The river's own shape is shared with the fragment stage (RiverBed), which draws its
+// water crisp however coarse the grid.
+inline constexpr std::string_view RiverBed = R"(
+uniform float uRiverWindingStrength;
+uniform float uRiverLocation1;
+uniform float uRiverLocation2;
+uniform float uRiverLocation3;
+uniform float uRiverLocation4;
+// The river's banks are given across a band RiverBand times the river's width: a ribbon that
+// reads as a river near the viewer, not a slab under the shapes. Its valley, which the grid's
+// vertices dip by, is ValleyWidth times as wide, so that even a coarse grid follows it smoothly.
+const float RiverBand = 14.0;
+const float ValleyWidth = 3.0;
+const float RiverWinding = 0.09;
+// Bends about sixty world units apart, so a few of them show between the shapes and the horizon.
+const float RiverBendsPerUnit = 4.0;
+// 0 on dry ground, 1 on the river's floor, at plane coordinate `uv` scrolled by `offset`; with
+// `widening` above 1 the same for a wider bed.
+float RiverBedAt(vec2 uv, float offset, float widening) {
+    float wind = uRiverWindingStrength * RiverWinding * sin((uv.y * 8.0 + offset) * RiverBendsPerUnit);
+    float x = 0.5 + (uv.x - 0.5 - wind) * RiverBand / widening;
+    return smoothstep(uRiverLocation1, uRiverLocation2, x) * (1.0 - smoothstep(uRiverLocation3, uRiverLocation4, x));
+}
+)";
+
 inline constexpr std::string_view TerrainVertexBody = R"(
 uniform float uTerrainStrength;
 uniform float uTerrainNoiseScale;
@@ -86,18 +112,14 @@ uniform float uGradientLocation6;
 uniform vec4 uGradientColor3;
 uniform vec4 uGradientColor4;
 uniform float uRiverDepth;
-uniform float uRiverWindingStrength;
-uniform float uRiverLocation1;
-uniform float uRiverLocation2;
-uniform float uRiverLocation3;
-uniform float uRiverLocation4;
 uniform vec4 uTerrainOffset;
 uniform vec4 uTerrainMountainsOffset;
 out vec2 vUv;
+out vec3 vWorld;
 out float vHeight;
 out float vMountain;
-out float vRiver;
 out float vDistance;
+const float MaskSpread = 2.5;
 float Segment(float x, float x0, float v0, float x1, float v1) {
     return x1 > x0 ? mix(v0, v1, clamp((x - x0) / (x1 - x0), 0.0, 1.0)) : v1;
 }
@@ -113,37 +135,38 @@ void main() {
     vec2 along = vec2(aUv.x * 6.0, aUv.y * 8.0);
     float hills = uTerrainStrength * Fbm(along * uTerrainNoiseScale + vec2(0.0, uTerrainOffset.y));
     float ridge = 1.0 - abs(Fbm(along * uMountainNoiseScale + vec2(0.0, uTerrainMountainsOffset.y)) * 2.0 - 1.0);
-    float mask = MountainMask(aUv.x);
+    float mask = MountainMask(clamp(0.5 + (aUv.x - 0.5) * MaskSpread, 0.0, 1.0));
     float mountains = uMountainStrength * mask * ridge * ridge;
-    float wind = uRiverWindingStrength * 0.06 * sin((aUv.y * 8.0 + uTerrainOffset.y) * 1.3);
-    // The river's banks are given across a band five times the river's own width.
-    float x = 0.5 + (aUv.x - 0.5 - wind) * 5.0;
-    float bed = smoothstep(uRiverLocation1, uRiverLocation2, x) * (1.0 - smoothstep(uRiverLocation3, uRiverLocation4, x));
+    // The valley dips most of the river's depth, its channel the rest: the deepest ground (where
+    // the canyon's water plane shows) lies in the river itself, not on a wide valley floor.
+    float valley = RiverBedAt(aUv, uTerrainOffset.y, ValleyWidth);
+    float channel = RiverBedAt(aUv, uTerrainOffset.y, 1.0);
     // Flat under the shapes, rising over the first stretch: no hill climbs into the play area.
     float rise = smoothstep(0.08, 0.3, aUv.y);
-    float height = (hills + mountains) * rise - uRiverDepth * bed;
+    float height = (hills + mountains) * rise * (1.0 - valley) - uRiverDepth * mix(valley, channel, 0.4);
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition - vec3(0.0, 0.0, height), 1.0);
     vUv = aUv;
+    vWorld = world.xyz;
     vHeight = height;
     vMountain = mask * ridge * rise;
-    vRiver = bed;
     vDistance = length(world.xyz - uCameraPosition);
     gl_Position = uViewProjection * world;
 }
 )";
 
-// The ground's colour: "TerrainColor" shaded by height, the mountains' walls lit by
-// "GradientColor3"/"4", the river's water ("RiverColor", its edge "RiverHighlightColor") where
-// the bed lies below "RiverWaterHeight", and the glowing grid of "GridLinesColor": lines across
-// and along (scrolled by "GridOffset") and circles (scrolled by "CircleOffset"), thin and fading
-// with distance. The ground stays dark: its base colour is held under GroundCeiling, so trails and
-// outlines read by brightness over every biome.
+// The ground's colour: a dark "TerrainColor", its facets lit from the horizon so hills and
+// mountains read by their slopes, the mountains' walls tinted by "GradientColor3"/"4", the
+// river's dark water ("RiverColor") where the bed lies below "RiverWaterHeight" with glowing
+// banks of "RiverHighlightColor", and the glowing grid of "GridLinesColor": lines across and
+// along (scrolled by "GridOffset") and circles (scrolled by "CircleOffset"), thin and fading with
+// distance. The ground and the water stay under GroundCeiling, the banks and the grid under 1,
+// so that trails and outlines (2 and more, and wider) are always the brightest lines.
 inline constexpr std::string_view TerrainFragment = R"(
 in vec2 vUv;
+in vec3 vWorld;
 in float vHeight;
 in float vMountain;
-in float vRiver;
 in float vDistance;
 uniform vec4 uTerrainColor;
 uniform vec4 uGridLinesColor;
@@ -154,9 +177,11 @@ uniform vec4 uRiverColor;
 uniform vec4 uRiverHighlightColor;
 uniform vec4 uGridOffset;
 uniform vec4 uCircleOffset;
+uniform vec4 uTerrainOffset;
 uniform float uFarDistance;
 layout(location = 0) out vec4 fragColor;
-const float GroundCeiling = 0.1;
+const float GroundCeiling = 0.05;
+const vec3 LightDirection = vec3(0.0, 0.55, -0.835);
 // Scales a colour down until its brightest channel is at most `ceiling`, keeping its hue.
 vec3 Limit(vec3 c, float ceiling) {
     float brightest = max(c.r, max(c.g, c.b));
@@ -167,22 +192,28 @@ float Line(float coordinate, float width) {
     return 1.0 - smoothstep(0.0, width * fwidth(coordinate), d);
 }
 void main() {
+    // Flat facets (the grid's triangles), lit from low over the horizon.
+    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    normal *= sign(normal.y + 1e-6);
+    float light = 0.3 + 0.7 * max(dot(normal, LightDirection), 0.0);
     vec3 base = Limit(uTerrainColor.rgb, GroundCeiling);
-    vec3 colour = base * (0.6 + 0.2 * clamp(vHeight, -1.0, 2.0));
+    vec3 colour = base * light;
     vec3 walls = Limit(mix(uGradientColor3.rgb, uGradientColor4.rgb, vMountain), 0.05);
-    colour += walls * vMountain + base * vMountain * 0.5;
-    // Water only inside the bed, filled from its floor (1) up to the water height.
-    float inBed = step(0.02, vRiver);
-    float water = step(1.0 - uRiverWaterHeight, vRiver) * step(0.001, uRiverWaterHeight) * inBed;
-    float edge = smoothstep(0.6, 1.0, 1.0 - abs(vRiver - (1.0 - uRiverWaterHeight)) * 6.0) * inBed;
-    vec3 river = Limit(uRiverColor.rgb, 0.12) + Limit(uRiverHighlightColor.rgb, 0.2) * edge;
-    colour = mix(colour, river, water);
+    colour += (walls + base * 0.6) * vMountain * light;
+    // The river, from its bed at this very point: water up to the water height, banks along it.
+    float bed = RiverBedAt(vUv, uTerrainOffset.y, 1.0);
+    float line = 1.0 - uRiverWaterHeight;
+    float wet = step(0.001, uRiverWaterHeight);
+    float water = smoothstep(line - 0.03, line + 0.03, bed) * wet;
+    float bank = (1.0 - smoothstep(0.0, 0.25, abs(bed - line))) * wet * step(0.02, bed);
+    vec3 river = Limit(uRiverColor.rgb, 0.04) * (0.8 + 0.4 * light);
+    colour = mix(colour, river, water) + Limit(uRiverHighlightColor.rgb, 0.3) * bank;
     float fade = 1.0 - smoothstep(0.15, 1.0, vDistance / uFarDistance);
     float lines = max(Line(vUv.x * 40.0, 1.2), Line(vUv.y * 60.0 + uGridOffset.y, 1.2));
     vec2 centred = (vUv - vec2(0.5, 0.0)) * vec2(40.0, 60.0);
     float circles = Line(length(centred) * 0.25 - uCircleOffset.y, 1.0);
-    // Held well under the trails (2 and more) and thin: the grid never reads as a trail.
-    colour += Limit(uGridLinesColor.rgb, 1.2) * (0.5 * lines + 0.3 * circles) * fade;
+    // Held under the trails (2 and more) and thin: the grid never reads as a trail.
+    colour += Limit(uGridLinesColor.rgb, 1.0) * (0.7 * lines + 0.35 * circles) * fade;
     fragColor = vec4(colour * mix(0.25, 1.0, fade), 1.0);
 }
 )";

@@ -1,6 +1,7 @@
 // The wormhole tunnels' shader, "WormholeTunnel": a pattern drawn from the mesh's texture
 // coordinates (u around the tunnel, v along it), so the tunnel's texture is made here rather
-// than loaded. "TerrainOffset" (vector, y) scrolls it along the tunnel, "TunnelTiling" (vector)
+// than loaded. "TerrainOffset" (vector, y) scrolls it along the tunnel: a falling offset brings
+// the pattern toward the viewer, as if flying in. "TunnelTiling" (vector)
 // repeats it (x around, y along) and sets how fast the far end fades to black (z), and
 // "TunnelPattern" (int) picks the pattern: 0 grid, 1 rings, 2 chevrons, 3 hexagons, 4 streaks.
 // The surface is "MainColor", the pattern's lines "GlowColor" (above 1 they bloom). Same subset
@@ -49,7 +50,7 @@ float Pattern(vec2 uv) {
         vec2 b = mod(uv - 0.5 * r, r) - 0.5 * r;
         vec2 p = abs(dot(a, a) < dot(b, b) ? a : b);
         float hex = max(dot(p, vec2(0.5, 0.8660254)), p.x);
-        return smoothstep(0.40, 0.48, hex);
+        return smoothstep(0.43, 0.49, hex);
     }
     if (uPattern == 4) {
         // Streaks of uneven length, one per column.
@@ -62,8 +63,13 @@ float Pattern(vec2 uv) {
 }
 
 void main() {
-    vec2 uv = (vUv + vec2(0.0, uOffset.y)) * uTiling.xy;
+    vec2 uv = (vUv - vec2(0.0, uOffset.y)) * uTiling.xy;
     float line = Pattern(uv);
+    // Toward the far end a pattern cell shrinks below a few pixels and its lines would shimmer
+    // and moiré: there they blend into their average brightness instead.
+    vec2 cellsPerPixel = fwidth(uv);
+    float blur = smoothstep(0.15, 0.5, max(cellsPerPixel.x, cellsPerPixel.y));
+    line = mix(line, 0.2, blur);
     float fade = exp(-length(vToCamera) * uTiling.z);
     vec3 colour = uMainColor.rgb + uGlowColor.rgb * line;
     fragColor = vec4(colour * fade, 1.0);

@@ -18,9 +18,10 @@ namespace {
 
 constexpr int Width = 270;
 constexpr int Height = 480;
-// The ground's brightest channel, and its shade on the flat near the viewer.
-constexpr float GroundCeiling = 0.1f;
-constexpr float NearShade = 0.6f;
+// The ground's brightest channel, and its shade on the flat near the viewer (lit from low over
+// the horizon: 0.3 + 0.7 × the light's height 0.55).
+constexpr float GroundCeiling = 0.05f;
+constexpr float NearShade = 0.685f;
 
 // The darkest pixel of a patch at the lower left: bare ground between the grid lines.
 Color DarkestGround(const std::vector<uint8_t>& image) {
