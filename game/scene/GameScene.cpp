@@ -13,6 +13,7 @@
 #include "game/frame/GameManager.h"
 #include "game/levels/EndGameController.h"
 #include "game/levels/LevelController.h"
+#include "game/persistence/PreferencesController.h"
 #include "game/persistence/SavedGameController.h"
 #include "game/persistence/StoredDataController.h"
 #include "game/player/Player.h"
@@ -23,6 +24,7 @@
 #include "game/scene/LevelTemplates.h"
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
+#include "game/scene/ReplayTemplates.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/scene/SunTemplates.h"
 #include "game/scene/WorldTemplates.h"
@@ -138,6 +140,8 @@ GameObject* Build(Scene& scene) {
                             scene.CreateObject("LocalizationController", root)->AddComponent<LocalizationController>();
                             Camera* camera = AddMainCamera(scene, root);
                             scene.CreateObject("StoredDataController", root)->AddComponent<StoredDataController>();
+                            // Before anything that reads the player's choices (the ghost, the settings).
+                            scene.CreateObject("PreferencesController", root)->AddComponent<PreferencesController>();
                             scene.CreateObject("Player", root)->AddComponent<Player>();
                             // Before the level controller: a resumed game has its difficulty
                             // back before its level is created.
@@ -155,6 +159,7 @@ GameObject* Build(Scene& scene) {
                             scene.CreateObject("TouchController", root)->AddComponent<TouchController>();
                             scene.CreateObject("AdvertisingController", root)->AddComponent<AdvertisingController>();
                             ScreenTemplates::Build(scene, root);
+                            ReplayTemplates::Build(scene, root);
                             return root;
                         }};
     // Without a mixer nothing sounds; the program adds one with its device first.

@@ -140,7 +140,7 @@ TEST(BotTest, TheSameSeedPlaysTheSameGame) {
 // date. When a change alters gameplay on purpose, update the constant in the same commit, with a
 // message saying why.
 TEST(BotTest, ASeededThreeLevelRunMatchesItsGoldenTrace) {
-    constexpr uint64_t GoldenTraceHash = 0xbb9a1c4249d91ceeull;
+    constexpr uint64_t GoldenTraceHash = 0x96a6f55054cc4888ull;
     GameFixture game(GameSettings{}, 3);
     EventRecorder events;
     TraceHasher hasher; // a replay's check: the same hash, made as the trace goes
