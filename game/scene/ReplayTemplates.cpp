@@ -16,20 +16,22 @@ namespace {
 constexpr int GhostTrails = 6;
 // Longest outline a ghost draws without allocating: far beyond a boss shape's points.
 constexpr int TrailPositionCapacity = 64;
-// Faint beside the player's white trail (2.0, above the bloom's threshold): a dim blue-white below
-// it that brightens toward the tip, thinner than the trails, just behind the outline.
-const Color GhostColor{0.55f, 0.7f, 1.0f, 1.0f};
-const Color GhostTailTint{0.35f, 0.35f, 0.35f, 1.0f};
+// A faint blue band along the outline, wider than the outline and the player's trail and just
+// behind both, so that it shows on either side of them; dim beside the player's white trail (2.0,
+// in the bloom) and brightening toward its tip, where a small glowing head runs.
+const Color GhostColor{0.22f, 0.5f, 1.25f, 1.0f};
+const Color GhostTailTint{0.5f, 0.5f, 0.5f, 1.0f};
 const Color GhostTipTint{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float GhostWidth = 0.05f;
-constexpr float GhostHeadSize = 0.16f;
-constexpr float GhostDepthOffset = 0.02f;
+const Color GhostHeadColor{0.6f, 0.9f, 2.2f, 1.0f};
+constexpr float GhostWidth = 0.14f;
+constexpr float GhostHeadSize = 0.26f;
+constexpr float GhostDepthOffset = 0.05f;
 
-MaterialPtr GhostMaterial(const char* name) {
+MaterialPtr GhostMaterial(const char* name, const Color& color) {
     auto material = std::make_shared<Material>("UnlitGlow");
     material->name = name;
-    material->SetColor("MainColor", GhostColor);
-    material->SetColor("GlowColor", GhostColor);
+    material->SetColor("MainColor", color);
+    material->SetColor("GlowColor", color);
     return material;
 }
 
@@ -40,8 +42,8 @@ void Build(Scene& scene, GameObject* root) {
     ghost->AddComponent<GhostPaceRecorder>();
     auto* controller = ghost->AddComponent<GhostRunController>();
     controller->DepthOffset = GhostDepthOffset;
-    const MaterialPtr trailMaterial = GhostMaterial("GhostTrail");
-    const MaterialPtr headMaterial = GhostMaterial("GhostHead");
+    const MaterialPtr trailMaterial = GhostMaterial("GhostTrail", GhostColor);
+    const MaterialPtr headMaterial = GhostMaterial("GhostHead", GhostHeadColor);
     for (int i = 0; i < GhostTrails; ++i) {
         GameObject* trailObject = scene.CreateObject("GhostTrail", ghost);
         auto* trail = trailObject->AddComponent<LineRenderer>();
