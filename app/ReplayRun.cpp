@@ -171,8 +171,8 @@ std::string RunRecorder::Bytes() {
     recording.sections.clear();
     recording.sections.emplace_back(RunIdentity::SectionName, identity.Write());
     if (GhostPaceRecorder::Instance)
-        recording.sections.emplace_back(GhostPaceSection::Name,
-                                        GhostPaceSection::Write(GhostPaceRecorder::Instance->ClearedLevels()));
+        clears = GhostPaceRecorder::Instance->ClearedLevels();
+    recording.sections.emplace_back(GhostPaceSection::Name, GhostPaceSection::Write(clears));
     std::string bytes = InputRecordingFile::Write(recording);
     if (bytes.size() > InputRecordingFile::MaxBytes) {
         Log::Error("The run's replay is not written: it would be " + std::to_string(bytes.size()) + " bytes");
@@ -203,11 +203,20 @@ std::optional<fs::path> RunRecorder::Finish() {
     if (!keep || !played)
         return std::nullopt;
     KeepInLibrary();
-    const std::vector<ReplayLibrary::KeptRun> runs = ReplayLibrary::Load(libraryFolder);
-    const ReplayLibrary::KeptRun* best = ReplayLibrary::BestRun(runs);
-    if (best && best->path == libraryFolder / libraryName)
-        return best->path;
-    return std::nullopt;
+    // This run's file may still wait for the writer: it is judged from what it holds, the others
+    // from their files.
+    const fs::path kept = libraryFolder / libraryName;
+    const LevelPace* ownBest = nullptr;
+    ReplayLibrary::BestRun({ReplayLibrary::KeptRun{kept, clears}}, &ownBest);
+    if (!ownBest)
+        return std::nullopt;
+    std::vector<ReplayLibrary::KeptRun> others = ReplayLibrary::Load(libraryFolder);
+    std::erase_if(others, [&kept](const ReplayLibrary::KeptRun& run) { return run.path == kept; });
+    const LevelPace* othersBest = nullptr;
+    ReplayLibrary::BestRun(others, &othersBest);
+    if (othersBest && !ReplayLibrary::IsBetterClear(*ownBest, *othersBest))
+        return std::nullopt;
+    return kept;
 }
 
 // RunReplayer --------------------------------------------------------------------------------------

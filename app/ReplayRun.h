@@ -17,6 +17,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/InputRecordingFile.h"
+#include "game/replay/GhostPace.h"
 #include "game/replay/RunIdentity.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quill {
 
@@ -74,6 +76,7 @@ private:
     bool ready = false;
     std::filesystem::path libraryFolder;
     std::string libraryName;
+    std::vector<LevelPace> clears; // the levels cleared in the run, as last written
 };
 
 class RunReplayer {

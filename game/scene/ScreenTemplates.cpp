@@ -259,6 +259,7 @@ PreferenceToggle* MakeToggleRow(Scene& scene, GameObject* window, const char* na
                        {-(SwitchSize.x + 30.0f) * 0.5f, y}, TextAlignH::Left),
              code);
     Image* track = MakeShape(scene, name, window, SwitchSize, {switchX, y}, Style::QuietButton);
+    track->raycastTarget = true; // the switch is pressed as a whole
     track->glowSize = 14.0f;
     track->glowColor = {Style::Cyan.r, Style::Cyan.g, Style::Cyan.b, 0.3f};
     Image* knob = MakeShape(scene, "Knob", ObjectOf(track), {SwitchKnobSize, SwitchKnobSize}, {}, Style::Text);
@@ -293,7 +294,7 @@ void BuildSettingsPanel(Scene& scene, GameObject* canvas, UIController& ui) {
             if (PreferencesController::Instance)
                 PreferencesController::Instance->SetGhostRun(on);
         });
-    float y = 60.0f;
+    float y = 20.0f;
     MakeActionButton(scene, "Settings_ResumeButton", window, "settings_resume", Style::PrimaryButton, {0.0f, y},
                      Ui("ResumeButtonAction"));
     MakeActionButton(scene, "Settings_RestartButton", window, "settings_restart", Style::SecondaryButton,

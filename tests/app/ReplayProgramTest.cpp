@@ -1,8 +1,9 @@
 // quillrun --record and --replay: a bot's three levels replay with the recorded trace hash and
 // one changed byte of their input does not; a replay from another build or with other tables
-// says so and plays on; a file cut short, too large or from a newer version is refused before
-// the run with one line.
+// says so and plays on, and one can be filmed for the house videos; a file cut short, too large
+// or from a newer version is refused before the run with one line.
 #include "engine/input/InputRecordingFile.h"
+#include "engine/render/ClipFile.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,16 @@ TEST_F(ReplayProgramTest, AReplayFromAnotherBuildOrWithOtherTablesSaysSoAndPlays
     EXPECT_EQ(older.exitCode, 0) << older.output;
     EXPECT_EQ(LinesWith(older.output, "was recorded by another build (an-older-build"), 1) << older.output;
     EXPECT_EQ(LinesWith(older.output, "replay: the trace hash matched"), 1) << older.output;
+
+    // The house videos' film of a replay: from its best clear, or here, with none, its first shape;
+    // as long as the replay lasts.
+    ProgramRun filmed =
+        RunProgram(Replay(File("level.qreplay"), "--record-clip '" + File("film.qclip").string() + "'"));
+    EXPECT_EQ(filmed.exitCode, 0) << filmed.output;
+    Result<ClipRecording> film = ClipFile::Read(ReadFile(File("film.qclip")));
+    ASSERT_TRUE(film) << film.Error() << "\n" << filmed.output;
+    EXPECT_GT(film->frames.size(), 60u);
+    EXPECT_LT(film->frames.size(), 450u);
 
     WriteFile(File("settings.json"), R"({"Level_Configs": [{"id": 1, "s": ["3,1", "3,1"], "r": "o"}]})");
     ProgramRun retuned =

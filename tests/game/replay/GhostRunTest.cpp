@@ -13,11 +13,14 @@
 #include "engine/platform/SaveWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/persistence/PreferencesController.h"
 #include "game/replay/GhostPaceRecorder.h"
 #include "game/replay/GhostRunController.h"
 #include "game/replay/RunIdentity.h"
 #include "game/screens/PreferenceToggle.h"
+#include "game/screens/UIController.h"
 #include "support/EventRecorder.h"
 #include "support/GameFixture.h"
 
@@ -118,6 +121,16 @@ LevelPace SyntheticClear() {
     return clear;
 }
 
+void Tap(GameFixture& game, ScriptedInput& finger, const char* name) {
+    GameObject* object = game.Fixture().GetScene().FindObject(name);
+    ASSERT_NE(object, nullptr) << name;
+    game.Fixture().GetScene().GetSystem<UiSystem>()->Layout();
+    finger.Press(object->GetComponent<RectTransform>()->ScreenRect().Center());
+    game.Step();
+    finger.Release();
+    game.Step();
+}
+
 int TrailsAfterTheFirstShape(GameFixture& game) {
     game.StartNewGame(1);
     game.StepUntilShapeLoaded();
@@ -131,12 +144,16 @@ TEST(GhostRunTest, TheSwitchTurnsTheGhostOffAndItStaysOffAfterARestart) {
         GameFixture game(GameSettings{}, 3, data.Path());
         GhostRunController::Instance->Offer(SyntheticClear());
         EXPECT_EQ(TrailsAfterTheFirstShape(game), 1);
+        // The player opens the settings and taps the switch.
+        ScriptedInput finger;
+        game.Fixture().GetScene().GetSystem<InputSystem>()->SetSource(&finger);
+        UIController::Instance->OpenSettingsPanel();
+        game.StepSeconds(0.5);
         const auto before = PlayerFiles(data.Path());
-        GameObject* switchObject = game.Fixture().GetScene().FindObject("GhostRunToggle");
-        ASSERT_NE(switchObject, nullptr);
-        auto* toggle = switchObject->GetComponent<PreferenceToggle>();
-        toggle->Flip(); // what its button's click does
+        Tap(game, finger, "GhostRunToggle");
+        game.Fixture().GetScene().GetSystem<InputSystem>()->SetSource(nullptr);
         EXPECT_FALSE(PreferencesController::Instance->GhostRun());
+        UIController::Instance->CloseSettingsPanel();
         // The five save files stay as they were; the choice has a file of its own.
         auto after = PlayerFiles(data.Path());
         game.Step();
