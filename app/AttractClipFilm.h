@@ -3,7 +3,8 @@
 // data folder and no remote settings, so that one build always films the same bytes; once the
 // new game has started the film keeps every other fixed frame (30 a second) from the first one
 // that shows more than the start's still picture, until it holds the clip's seconds; then the
-// run ends and the file is written.
+// run ends and the file is written. With --replay it films a replay instead, from the level of
+// its best clear (the player's own best run, for the house videos).
 #pragma once
 
 #include "engine/render/ClipRecorder.h"
