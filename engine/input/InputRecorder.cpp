@@ -11,6 +11,9 @@ InputRecorder::InputRecorder(size_t maxStreamBytes) : writer(maxStreamBytes) {
 void InputRecorder::BeginFrame(uint32_t ticks, uint8_t trips, float pixelsPerUnit) {
     if (open)
         EndFrame();
+    // Full before the frame that would not fit is played, so that the recording ends with a frame.
+    if (!writer.HasRoom())
+        full = true;
     frame = RecordedFrame{};
     frame.ticks = std::min(ticks, FrameTicks::Max);
     frame.trips = trips;
@@ -22,8 +25,8 @@ void InputRecorder::EndFrame() {
     if (!open)
         return;
     open = false;
-    if (!full && !writer.Append(frame))
-        full = true;
+    if (!full)
+        writer.Append(frame);
 }
 
 void InputRecorder::ReadFingers(std::vector<Finger>& down) {

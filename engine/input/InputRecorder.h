@@ -26,7 +26,8 @@ public:
     void SetInner(InputSource* source) { inner = source; }
     InputSource* Inner() const { return inner; }
 
-    /// Opens the next frame; ends the one before if it was not ended.
+    /// Opens the next frame; ends the one before if it was not ended. When the stream has no room
+    /// for it, the recorder is full from this frame on (before the frame is played).
     void BeginFrame(uint32_t ticks, uint8_t trips, float pixelsPerUnit);
     /// Codes the frame opened last.
     void EndFrame();

@@ -65,7 +65,7 @@ void Advance(RecordedFrame& last, Steps& step, const RecordedFrame& next) {
 struct FrameBytes {
     // A change frame at its largest: the code, ten-byte varints for the ticks and the presses, the
     // trips, the count, and three varints for each finger.
-    std::array<uint8_t, 1 + 10 + 10 + 1 + 10 + RecordedFrame::MaxFingers * 3 * 10> data{};
+    std::array<uint8_t, InputStreamWriter::LargestFrameBytes> data{};
     size_t size = 0;
     void U8(uint8_t value) { data[size++] = value; }
     void Varint(uint64_t value) {
@@ -140,9 +140,9 @@ void InputStreamWriter::FlushHold() {
 
 bool InputStreamWriter::Append(const RecordedFrame& frame) {
     assert(frame.ticks <= FrameTicks::Max && frame.fingerCount <= RecordedFrame::MaxFingers);
-    FrameBytes out;
-    if (ByteCount() + out.data.size() > maxBytes)
+    if (!HasRoom())
         return false;
+    FrameBytes out;
     const bool sameFingers = SameFingers(last, frame);
     const bool still = sameFingers && SamePlaces(last, frame);
     const bool quiet = frame.ticks == last.ticks && frame.backPresses == 0 && frame.trips == 0;

@@ -84,9 +84,13 @@ struct RecordedFrame {
 class InputStreamWriter {
 public:
     static constexpr size_t ChunkBytes = 16 * 1024;
+    /// The most one frame can take: a change of everything, ten fingers placed anew.
+    static constexpr size_t LargestFrameBytes = 1 + 10 + 10 + 1 + 10 + RecordedFrame::MaxFingers * 3 * 10;
 
     explicit InputStreamWriter(size_t maxBytes);
-    /// Appends one frame. False, with nothing appended, once the stream would pass its limit.
+    /// Any next frame fits within the limit.
+    bool HasRoom() const { return ByteCount() + LargestFrameBytes <= maxBytes; }
+    /// Appends one frame. False, with nothing appended, once the stream has no room (HasRoom).
     bool Append(const RecordedFrame& frame);
     uint32_t Frames() const { return frames; }
     /// Bytes coded so far, the waiting hold run included.

@@ -66,6 +66,15 @@ std::vector<RecordedFrame> Tracing(int frames) {
     return out;
 }
 
+// A source with fingers at positions off the grid.
+class RawFingers : public InputSource {
+public:
+    std::vector<Finger> down;
+    int presses = 0;
+    void ReadFingers(std::vector<Finger>& out) override { out = down; }
+    int TakeBackPresses() override { return std::exchange(presses, 0); }
+};
+
 TEST(InputRecordingTest, EveryKindOfFrameReadsBackAsItWasWritten) {
     struct Case {
         const char* name;
@@ -140,6 +149,28 @@ TEST(InputRecordingTest, TheWriterStopsAtItsLimitAndKeepsWhatItHas) {
     EXPECT_TRUE(reader.AtCleanEnd()) << reader.Error();
 }
 
+TEST(InputRecordingTest, ARecorderIsFullBeforeTheFrameThatWouldNotFitAndStillPassesInputOn) {
+    RawFingers raw;
+    InputRecorder recorder(InputStreamWriter::LargestFrameBytes + 64);
+    recorder.SetInner(&raw);
+    std::vector<InputSource::Finger> down;
+    uint32_t framesWhenFull = 0;
+    for (int i = 0; i < 200 && !recorder.IsFull(); ++i) {
+        raw.down = {{0, {static_cast<float>((i % 2) * 700), static_cast<float>((i % 3) * 900)}}};
+        recorder.BeginFrame(FrameTicks::FixedStep, 0, 1.0f);
+        framesWhenFull = recorder.FramesRecorded();
+        recorder.ReadFingers(down);
+        recorder.EndFrame();
+    }
+    ASSERT_TRUE(recorder.IsFull());
+    EXPECT_EQ(recorder.FramesRecorded(), framesWhenFull) << "the frame begun full is not recorded";
+    EXPECT_GT(framesWhenFull, 0u);
+    ASSERT_EQ(down.size(), 1u) << "the game still gets its input";
+    recorder.BeginFrame(FrameTicks::FixedStep, 0, 1.0f);
+    recorder.EndFrame();
+    EXPECT_EQ(recorder.FramesRecorded(), framesWhenFull);
+}
+
 TEST(InputRecordingTest, AMalformedStreamStopsWhereItBreaks) {
     struct Case {
         const char* name;
@@ -191,15 +222,6 @@ TEST(InputRecordingTest, TheTickClockKeepsASteadyRateAsOneValueAndFollowsTheWall
     EXPECT_EQ(stalled.Next(2.0), FrameTicks::Max);
     EXPECT_EQ(stalled.Next(1.0 / 60), FrameTicks::FixedStep);
 }
-
-// A source with fingers at positions off the grid.
-class RawFingers : public InputSource {
-public:
-    std::vector<Finger> down;
-    int presses = 0;
-    void ReadFingers(std::vector<Finger>& out) override { out = down; }
-    int TakeBackPresses() override { return std::exchange(presses, 0); }
-};
 
 TEST(InputRecordingTest, TheRecordedGameSeesExactlyWhatItsReplayGivesIt) {
     const float scale = 0.4166667f; // a 450-pixel-wide window over the 1080-unit reference
