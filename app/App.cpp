@@ -1,7 +1,9 @@
 #include "app/App.h"
 
 #include "app/AttractClipFilm.h"
+#include "app/ReplayRun.h"
 #include "app/RunAnalytics.h"
+#include "app/TemporaryFolder.h"
 #include "app/WindowRun.h"
 #include "app/bot/AutoplayDriver.h"
 #include "app/bot/Bot.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/SaveWriter.h"
@@ -61,28 +64,6 @@ constexpr int64_t AutoplayFramesPerLevel = 60 * 60 * 5;
 // Beyond the fetch's own time limit: the worker still falls back to the cache and posts.
 constexpr std::chrono::milliseconds StartUpFetchHoldMargin{1000};
 
-// A fresh folder in the system's temporary folder, removed with everything in it at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillrun-clip-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TemporaryFolder() {
-        SaveWriter::Flush();
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
-
 struct RunLimits {
     /// Frames to run; 0: until the game quits.
     int64_t frames = 0;
@@ -99,7 +80,8 @@ RunLimits LimitsFor(const AppOptions& options, const RemoteSettingsOptions& remo
         limits.frames = AutoplayFramesPerLevel * options.levels;
         limits.framesFromReady = true;
     }
-    if (!options.screenshot.empty() && options.script.empty() && limits.frames == 0)
+    // A replay's screenshot shows its last frame unless --frames says otherwise.
+    if (!options.screenshot.empty() && options.script.empty() && options.replay.empty() && limits.frames == 0)
         limits.frames = DefaultScreenshotFrames;
     return limits;
 }
@@ -216,72 +198,213 @@ int32_t ClockSeed() {
     return static_cast<int32_t>(ticks ^ (ticks >> 32));
 }
 
-// Builds the game scene and runs it headless (fixed frames) or in `window`; returns the exit code.
-// Fixed-step runs (headless, screenshots) hold for the start-up fetch; a live window keeps its
-// frames going and becomes Ready when the answer arrives.
-int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, WindowRun* window,
-             std::optional<Script> script) {
-    Scene scene;
-    if (!AddAudio(scene, options, window && options.screenshot.empty()))
-        return AudioOutFailedExitCode;
-    GameScene::Build(scene);
+// What a run records or replays (one, the other, or neither).
+struct RunRecording {
+    RunRecorder* recorder = nullptr;
+    RunReplayer* replayer = nullptr;
+    /// Set at the end: the run just kept is the player's best and is to be filmed.
+    std::optional<std::filesystem::path> bestRunToFilm;
+};
+
+// One headless frame: the fixed step, or the replay's recorded frame time.
+void TickHeadless(Scene& scene, RunRecording& recording) {
+    double seconds = Time::FixedStep;
+    if (recording.replayer)
+        seconds = recording.replayer->BeginFrame();
+    else if (recording.recorder)
+        seconds = recording.recorder->BeginFrame(seconds, {});
+    scene.Tick(seconds);
+}
+
+void AfterFrame(Scene& scene, RunRecording& recording) {
+    if (recording.recorder)
+        recording.recorder->EndFrame(scene);
+    if (recording.replayer)
+        recording.replayer->AfterFrame();
+}
+
+// The film of a replay starts where its best clear was loaded; the house clip's with its new game.
+bool FilmStarted(const RunRecording& recording, uint32_t filmStart, bool newGameStarted) {
+    return recording.replayer ? Time::frameCount() >= filmStart : newGameStarted;
+}
+
+// What the program adds to the game scene for one run.
+struct RunParts {
+    AutoplayDriver* autoplay = nullptr;
+    std::unique_ptr<AttractClipFilm> film;
+    /// A replay's film starts at this frame.
+    uint32_t filmStart = 0;
+    std::unique_ptr<ScriptRunner> runner;
+};
+
+// Adds the bot, the film, the window's renderer, the recording's or the replay's input and the
+// script to the built scene; the exit code of a failure, or 0.
+int AttachRun(Scene& scene, const AppOptions& options, int32_t seed, WindowRun* window, std::optional<Script> script,
+              RunRecording& recording, RunParts& parts) {
+    parts.autoplay = options.autoplay ? AddAutoplay(scene, options, seed) : nullptr;
+    if (!options.recordClip.empty()) {
+        // The bot plays whatever level --level started; no driver takes it through the menus. A
+        // replay plays its own input.
+        if (!recording.replayer)
+            AddBot(scene, options, seed);
+        parts.film = std::make_unique<AttractClipFilm>(options.recordClip, options.clipSeconds);
+    }
+    if (parts.film && recording.replayer) {
+        parts.filmStart = recording.replayer->FilmStartFrame();
+        parts.film->AcceptShorterFilm(); // a player's run may end soon after its best clear
+    }
+    if (window && !window->Attach(scene, !parts.autoplay && !recording.replayer))
+        return NoWindowExitCode;
+    if (recording.recorder)
+        recording.recorder->Attach(scene, window);
+    if (recording.replayer)
+        recording.replayer->Attach(scene, window);
+    parts.runner = script ? StartScript(std::move(*script), scene, window) : nullptr;
+    return 0;
+}
+
+// Runs the frames until the limits, the game, the window, the film or the replay end them.
+void PlayFrames(Scene& scene, const AppOptions& options, const RunLimits& limits, WindowRun* window,
+                RunRecording& recording, RunParts& parts) {
     const auto holdDeadline = std::chrono::steady_clock::now() + limits.fetchHold;
     const bool fixedFrames = !window || !options.screenshot.empty();
-    AutoplayDriver* autoplay = options.autoplay ? AddAutoplay(scene, options, seed) : nullptr;
-    std::unique_ptr<AttractClipFilm> film;
-    if (!options.recordClip.empty()) {
-        // The bot plays whatever level --level started; no driver takes it through the menus.
-        AddBot(scene, options, seed);
-        film = std::make_unique<AttractClipFilm>(options.recordClip, options.clipSeconds);
-    }
-    if (window && !window->Attach(scene, !autoplay))
-        return NoWindowExitCode;
-    std::unique_ptr<ScriptRunner> runner = script ? StartScript(std::move(*script), scene, window) : nullptr;
     bool newGameStarted = false;
     // Frames before Ready are bounded too, so that a fetch that never ends cannot spin forever.
     int64_t counted = 0, waited = 0;
     while ((limits.frames == 0 || (counted < limits.frames && waited < limits.frames)) &&
            !Application::IsQuitRequested()) {
-        if (fixedFrames)
+        if (recording.replayer) {
+            if (!recording.replayer->HasFrames())
+                break;
+            recording.replayer->BeforeFrame();
+        } else if (fixedFrames) {
             HoldWhileStartUpFetchPending(holdDeadline);
-        if (film)
+        }
+        if (parts.film && !recording.replayer)
             AttractClipFilm::KeepPlaying();
         if (!window) {
-            scene.Tick(Time::FixedStep);
-            if (runner)
-                runner->AfterFrame();
+            TickHeadless(scene, recording);
+            if (parts.runner)
+                parts.runner->AfterFrame();
         } else if (!window->Frame(scene)) {
             break;
         }
+        AfterFrame(scene, recording);
         if (limits.framesFromReady && !IsReady())
             ++waited;
         else
             ++counted;
-        if (!autoplay)
+        if (!parts.autoplay)
             StartNewGameWhenReady(options, newGameStarted);
-        if (film) {
-            film->AfterFrame(scene, newGameStarted);
-            if (film->IsDone())
+        if (parts.film) {
+            parts.film->AfterFrame(scene, FilmStarted(recording, parts.filmStart, newGameStarted));
+            if (parts.film->IsDone())
                 break;
         }
     }
+}
+
+// The run's verdicts, in order: the screenshot, the script, the film, the bot, the replay; and
+// the recording written. Returns the exit code.
+int EndRun(WindowRun* window, RunRecording& recording, RunParts& parts) {
     int exitCode = window ? window->Finish() : 0;
-    if (runner) {
-        runner->RunEnded();
-        if (runner->ExitCode() != 0)
-            exitCode = runner->ExitCode();
+    if (window)
+        window->SetFrameFilter({});
+    if (parts.runner) {
+        parts.runner->RunEnded();
+        if (parts.runner->ExitCode() != 0)
+            exitCode = parts.runner->ExitCode();
         if (window)
             window->SetAfterTick({});
     }
-    if (film && !film->Write())
+    if (parts.film && !parts.film->Write())
         exitCode = ClipNotWrittenExitCode;
-    if (autoplay) {
-        std::printf("%s\n", autoplay->Summary().c_str());
+    if (parts.autoplay) {
+        std::printf("%s\n", parts.autoplay->Summary().c_str());
         // With a script, the script's end ends the run, and its expectations are the verdict.
-        if (exitCode == 0 && !runner && !autoplay->Succeeded())
+        if (exitCode == 0 && !parts.runner && !parts.autoplay->Succeeded())
             exitCode = AutoplayFailedExitCode;
     }
+    if (recording.recorder)
+        recording.bestRunToFilm = recording.recorder->Finish();
+    if (recording.replayer) {
+        const int verdict = recording.replayer->Finish();
+        if (!parts.film && exitCode == 0)
+            exitCode = verdict;
+    }
     return exitCode;
+}
+
+// Builds the game scene and runs it headless (fixed frames) or in `window`; returns the exit code.
+// Fixed-step runs (headless, screenshots) hold for the start-up fetch; a live window keeps its
+// frames going and becomes Ready when the answer arrives. A replay delivers the answer in the
+// frame its recording did.
+int RunScene(const AppOptions& options, const RunLimits& limits, int32_t seed, WindowRun* window,
+             std::optional<Script> script, RunRecording& recording) {
+    Scene scene;
+    if (!AddAudio(scene, options, window && options.screenshot.empty()))
+        return AudioOutFailedExitCode;
+    // The trace is hashed from the scene's first object on.
+    if (recording.recorder)
+        recording.recorder->BeginScene();
+    if (recording.replayer)
+        recording.replayer->BeginScene();
+    GameScene::Build(scene);
+    RunParts parts;
+    if (int failed = AttachRun(scene, options, seed, window, std::move(script), recording, parts); failed != 0)
+        return failed;
+    PlayFrames(scene, options, limits, window, recording, parts);
+    return EndRun(window, recording, parts);
+}
+
+// The clip's film: the level, seed and bot skill of the clip resource, and nothing of this
+// machine's (a fresh profile, no remote values). Returns the exit code of a failure, or 0.
+int PrepareClipFilm(AppOptions& run, std::optional<TemporaryFolder>& clipData) {
+    Result<HouseClip> clip = HouseVideoService::LoadClip();
+    if (!clip) {
+        Log::Error("Cannot film the clip: " + clip.Error());
+        return ShippedTableExitCode;
+    }
+    clipData.emplace();
+    if (clipData->Path().empty()) {
+        Log::Error("Cannot film the clip: no temporary folder for its profile");
+        return ClipNotWrittenExitCode;
+    }
+    run.dataDir = clipData->Path().string();
+    run.settingsUrl.clear();
+    run.analyticsUrl.clear();
+    run.level = clip->Level;
+    run.seed = clip->Seed;
+    run.botSkill = clip->BotSkill;
+    run.frames = ClipRunFrames;
+    return 0;
+}
+
+// The replay of `run.replay`, with `run` set up as its recording's run began (a window of the
+// recording's size unless --size says otherwise); null, logged, when it is refused.
+std::unique_ptr<RunReplayer> OpenReplay(AppOptions& run) {
+    std::unique_ptr<RunReplayer> replayer = RunReplayer::Open(run.replay);
+    const std::filesystem::path playerData =
+        run.dataDir.empty() ? DataFolder::DefaultPath() : DataFolder::Absolute(run.dataDir);
+    if (!replayer || !replayer->Prepare(run, playerData))
+        return nullptr;
+    const InputRecording& recorded = replayer->Recording();
+    if (!run.sizeGiven && recorded.screenWidth >= 16 && recorded.screenHeight >= 16) {
+        run.width = recorded.screenWidth;
+        run.height = recorded.screenHeight;
+    }
+    return replayer;
+}
+
+// --record records any run; normal play (a person at the window, no bot, script or screenshot)
+// keeps its run among the player's last ones. Replays and films are not recorded again.
+std::unique_ptr<RunRecorder> RecorderFor(const AppOptions& run, int32_t seed, bool windowed) {
+    if (!run.replay.empty() || !run.recordClip.empty() || !run.script.empty())
+        return nullptr;
+    const bool normalPlay = windowed && run.screenshot.empty() && !run.autoplay;
+    if (run.record.empty() && !normalPlay)
+        return nullptr;
+    return std::make_unique<RunRecorder>(run, seed, run.record, normalPlay);
 }
 
 } // namespace
@@ -312,6 +435,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
            [&options](const std::string& text) {
                if (!ParseSize(text, options.width, options.height))
                    throw CLI::ValidationError("--size", "expected WxH, each 16 to 8192, e.g. 720x1280");
+               options.sizeGiven = true;
            },
            "Window or screenshot size in points, WxH (default 450x800)")
         ->type_name("WxH");
@@ -342,6 +466,18 @@ int ParseCommandLine(int argc, char** argv, AppOptions& options) {
     cli.add_option("--language", options.language, "Device language: a name (French, Hindi) or a locale (pt_BR)")
         ->check(
             [](const std::string& name) { return DeviceLanguage::FromName(name) ? "" : "unknown language " + name; });
+    auto* record = cli.add_option("--record", options.record,
+                                  "Record the run into FILE, a replay: seed, files, frame times and input")
+                       ->type_name("FILE");
+    auto* replay =
+        cli.add_option("--replay", options.replay,
+                       "Play the replay FILE headless or in a window; says at the end whether its trace hash matched")
+            ->type_name("FILE");
+    for (const char* taken : {"--autoplay", "--script", "--level", "--difficulty", "--seed", "--language",
+                              "--no-videos", "--levels", "--bot-skill", "--bot-speed"})
+        replay->excludes(cli.get_option(taken));
+    replay->excludes(record);
+    record->excludes(cli.get_option("--script"))->excludes(cli.get_option("--record-clip"));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -367,25 +503,14 @@ int RunApp(const AppOptions& options) {
 
     AppOptions run = options;
     std::optional<TemporaryFolder> clipData;
-    if (!run.recordClip.empty()) {
-        Result<HouseClip> clip = HouseVideoService::LoadClip();
-        if (!clip) {
-            Log::Error("Cannot film the clip: " + clip.Error());
-            return ShippedTableExitCode;
-        }
-        // Nothing of this machine's may reach the film: a fresh profile, no remote values.
-        clipData.emplace();
-        if (clipData->Path().empty()) {
-            Log::Error("Cannot film the clip: no temporary folder for its profile");
-            return ClipNotWrittenExitCode;
-        }
-        run.dataDir = clipData->Path().string();
-        run.settingsUrl.clear();
-        run.analyticsUrl.clear();
-        run.level = clip->Level;
-        run.seed = clip->Seed;
-        run.botSkill = clip->BotSkill;
-        run.frames = ClipRunFrames;
+    std::unique_ptr<RunReplayer> replayer;
+    if (!run.replay.empty()) {
+        replayer = OpenReplay(run);
+        if (!replayer)
+            return ReplayRefusedExitCode;
+    } else if (!run.recordClip.empty()) {
+        if (int failed = PrepareClipFilm(run, clipData); failed != 0)
+            return failed;
     }
     if (!run.dataDir.empty())
         DataFolder::SetPath(run.dataDir);
@@ -399,23 +524,24 @@ int RunApp(const AppOptions& options) {
     EventTrace::EnableLogging(options.traceEvents);
 
     RemoteSettingsOptions remoteOptions;
-    remoteOptions.url = !run.settingsUrl.empty() ? run.settingsUrl
-                        : run.recordClip.empty() ? RemoteSettings::UrlFromEnvironment()
-                                                 : std::string();
+    remoteOptions.url = !run.settingsUrl.empty()             ? run.settingsUrl
+                        : run.recordClip.empty() || replayer ? RemoteSettings::UrlFromEnvironment()
+                                                             : std::string();
     remoteOptions.cacheFolder = DataFolder::Path();
     RemoteSettings remoteSettings(remoteOptions);
     RemoteSettings::SetCurrent(&remoteSettings);
     // Every event of the run goes to the log in the data folder (and, with the player's leave,
     // to the endpoint); the events of a clip's film stay in its temporary folder.
     RunAnalytics analytics(DataFolder::Path(), run.analyticsUrl);
-    std::unique_ptr<RewardedVideoService> videos = CreateLocalVideoService(!options.noVideos);
+    std::unique_ptr<RewardedVideoService> videos = CreateLocalVideoService(!run.noVideos);
     RewardedVideoService::SetCurrent(videos.get());
     // A clip's film shows nothing of this machine's, so it runs without the local profile.
     std::unique_ptr<LocalGameServices> gameServices;
     if (!options.noGameServices && run.recordClip.empty()) {
         LocalGameServicesOptions servicesOptions;
         servicesOptions.folder = DataFolder::Path();
-        servicesOptions.answersInStep = options.headless || !options.screenshot.empty();
+        // Fixed-step runs and replays must see each answer in the same frame every time.
+        servicesOptions.answersInStep = options.headless || !options.screenshot.empty() || !run.replay.empty();
         gameServices = std::make_unique<LocalGameServices>(std::move(servicesOptions));
     }
     GameServices::SetCurrent(gameServices.get());
@@ -437,15 +563,21 @@ int RunApp(const AppOptions& options) {
             exitCode = NoWindowExitCode;
         }
     }
+    std::unique_ptr<RunRecorder> recorder = RecorderFor(run, seed, window != nullptr);
+    RunRecording recording{recorder.get(), replayer.get(), std::nullopt};
     if (exitCode == 0)
-        exitCode = RunScene(run, LimitsFor(run, remoteOptions), seed, window.get(), std::move(script));
+        exitCode = RunScene(run, LimitsFor(run, remoteOptions), seed, window.get(), std::move(script), recording);
     SaveWriter::Flush();  // the run's last saves are on disk before the process ends
     gameServices.reset(); // and its last reports in the database
+    if (recording.bestRunToFilm)
+        FilmBestRunInBackground(*recording.bestRunToFilm, run);
     window.reset();
     RemoteSettings::SetCurrent(nullptr);
     TextLayouter::SetCurrent(nullptr);
     EventTrace::EnableLogging(false);
     DeviceLanguage::ClearOverride();
+    Clock::ClearOverride();
+    MainThread::Hold(false);
     return exitCode;
 }
 

@@ -49,6 +49,12 @@ struct AppOptions {
     /// Window (or screenshot) size in points.
     int width = 450;
     int height = 800;
+    /// --size was given (a replay otherwise opens at its recording's size).
+    bool sizeGiven = false;
+    /// Non-empty: record the run into this replay file.
+    std::string record;
+    /// Non-empty: play this replay instead of a player (app/ReplayRun.h).
+    std::string replay;
 };
 
 /// Parses the command line into `options`. Returns -1 to go on, or the exit code to return

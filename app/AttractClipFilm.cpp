@@ -4,19 +4,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ClipFile.h"
 #include "game/screens/LevelClearedUpsellController.h"
 #include "game/screens/TutorialController.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
 
 namespace quill {
 
 AttractClipFilm::AttractClipFilm(std::string path, float seconds)
-    : path(std::move(path)), framesWanted(static_cast<size_t>(std::lround(seconds * FramesPerSecond))) {}
+    : path(std::move(path)), framesWanted(static_cast<size_t>(std::lround(seconds * FramesPerSecond))),
+      framesNeeded(framesWanted) {}
 
 void AttractClipFilm::KeepPlaying() {
     if (TutorialController* tutorials = TutorialController::Instance; tutorials && tutorials->IsActiveAndEnabled())
@@ -46,18 +48,14 @@ void AttractClipFilm::AfterFrame(const Scene& scene, bool started) {
 
 bool AttractClipFilm::Write() const {
     const ClipRecording& film = recorder.Recording();
-    if (!IsDone()) {
+    if (film.frames.size() < std::min(framesNeeded, framesWanted)) {
         Log::Error("The clip was not written: the run ended after " + std::to_string(film.frames.size()) + " of " +
                    std::to_string(framesWanted) + " frames");
         return false;
     }
     const std::string bytes = ClipFile::Write(film);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) {
-        Log::Error("Cannot write the clip to " + path);
-        return false;
-    }
+    if (!DataFolder::WriteFileAtomic(DataFolder::Absolute(path), bytes))
+        return false; // the line is logged
     Log::Info("Clip " + path + ": " + std::to_string(film.frames.size()) + " frames, " +
               std::to_string(film.outlines.size()) + " outlines, " + std::to_string(film.styles.size()) +
               " styles, at most " + std::to_string(film.BusiestFrame()) + " strokes a frame, " +

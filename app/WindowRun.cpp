@@ -80,15 +80,18 @@ bool WindowRun::Frame(Scene& scene) {
     const WindowEvents events = window->PollEvents(pointer.get());
     if (events.quitRequested)
         return false;
-    HandleBackground(events.wentToBackground, events.cameToForeground);
     if (AudioSystem* audio = scene.GetSystem<AudioSystem>();
         audio && (events.wentToBackground || events.cameToForeground))
         audio->SetPaused(events.wentToBackground); // the sound stops with the game in the background
     // Screenshots step the game's own fixed frames, so a frame count always shows the same moment.
     const double start = NowSeconds();
     const bool screenshot = !options.screenshotPath.empty();
-    const double delta = screenshot || lastFrameStart < 0.0 ? Time::FixedStep : start - lastFrameStart;
+    double delta = screenshot || lastFrameStart < 0.0 ? Time::FixedStep : start - lastFrameStart;
     lastFrameStart = start;
+    BackgroundTrip trip{events.wentToBackground, events.cameToForeground};
+    if (frameFilter)
+        delta = frameFilter(delta, trip);
+    background.Apply(trip);
     if (renderer)
         renderer->enabled = !window->IsMinimised();
     scene.Tick(delta);
@@ -101,19 +104,17 @@ bool WindowRun::Frame(Scene& scene) {
     return true;
 }
 
-void WindowRun::HandleBackground(bool wentToBackground, bool cameToForeground) {
-    // As a phone game does: a game in play pauses in the background and plays on when it comes
-    // back, if the pause was ours (a pause of the game's own stays).
-    if (wentToBackground)
+void BackgroundPause::Apply(const BackgroundTrip& trip) {
+    if (trip.wentToBackground)
         SaveWriter::Flush(); // a phone may end a backgrounded app without notice
     GameManager* manager = GameManager::Instance;
     if (!manager)
         return;
-    if (wentToBackground && manager->IsPlaying()) {
+    if (trip.wentToBackground && manager->IsPlaying()) {
         manager->Pause();
         pausedByBackground = true;
     }
-    if (cameToForeground && pausedByBackground) {
+    if (trip.cameToForeground && pausedByBackground) {
         if (manager->IsPaused())
             manager->Play();
         pausedByBackground = false;

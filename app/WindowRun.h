@@ -33,6 +33,24 @@ struct WindowRunOptions {
 inline constexpr int NoWindowExitCode = 4;
 inline constexpr int ScreenshotFailedExitCode = 5;
 
+/// The app's trips between two frames: to the background (the window hidden or minimised, a
+/// phone's home button) and back.
+struct BackgroundTrip {
+    bool wentToBackground = false;
+    bool cameToForeground = false;
+};
+
+/// As a phone game does: a game in play pauses in the background and plays on when it comes
+/// back, if the pause was this one's (a pause of the game's own stays). Going to the background
+/// also writes every save waiting, since a phone may end a backgrounded app without notice.
+class BackgroundPause {
+public:
+    void Apply(const BackgroundTrip& trip);
+
+private:
+    bool pausedByBackground = false;
+};
+
 class WindowRun {
 public:
     /// Opens the window (offscreen for a screenshot), or says why it cannot.
@@ -47,6 +65,11 @@ public:
     bool Frame(Scene& scene);
     /// Runs after each frame's Tick, while the frame drawn can still be read (before it is shown).
     void SetAfterTick(std::function<void()> hook) { afterTick = std::move(hook); }
+    /// Decides each frame's game time before its Tick (recorded runs and replays): it gets the
+    /// frame's seconds (real ones, or the fixed step of a screenshot) and the trips since the
+    /// last frame, and returns the seconds to tick; it may replace the trips the game hears of.
+    using FrameFilter = std::function<double(double seconds, BackgroundTrip& trip)>;
+    void SetFrameFilter(FrameFilter filter) { frameFilter = std::move(filter); }
     /// Writes the frame just drawn to `path` as a PNG; valid only in the after-tick hook, or
     /// after the last frame of an offscreen run. Returns the path or why it failed.
     Result<std::string> WriteScreenshot(const std::string& path) const;
@@ -57,7 +80,6 @@ public:
 
 private:
     WindowRun() = default;
-    void HandleBackground(bool wentToBackground, bool cameToForeground);
     void HoldFrameRate() const;
 
     WindowRunOptions options;
@@ -65,9 +87,10 @@ private:
     std::unique_ptr<SdlInputSource> pointer;
     std::unique_ptr<SdlHaptics> haptics;
     std::function<void()> afterTick;
+    FrameFilter frameFilter;
     GlRenderSystem* renderer = nullptr;
     double lastFrameStart = -1.0;
-    bool pausedByBackground = false;
+    BackgroundPause background;
 };
 
 /// Parses "WxH" (each 16..8192); false when it is not such a size.

@@ -10,6 +10,7 @@ namespace {
 std::mutex queueMutex;
 std::condition_variable workQueued;
 std::vector<std::function<void()>> queued;
+bool heldByReplay = false; // main thread only
 } // namespace
 
 void MainThread::Post(std::function<void()> work) {
@@ -21,6 +22,8 @@ void MainThread::Post(std::function<void()> work) {
 }
 
 void MainThread::RunPending() {
+    if (heldByReplay)
+        return;
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(queueMutex);
@@ -33,6 +36,7 @@ void MainThread::RunPending() {
 }
 
 void MainThread::Clear() {
+    heldByReplay = false;
     std::lock_guard lock(queueMutex);
     queued.clear();
 }
@@ -46,5 +50,7 @@ bool MainThread::WaitForPending(std::chrono::milliseconds limit) {
     std::unique_lock lock(queueMutex);
     return workQueued.wait_for(lock, limit, [] { return !queued.empty(); });
 }
+
+void MainThread::Hold(bool held) { heldByReplay = held; }
 
 } // namespace quill

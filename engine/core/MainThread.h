@@ -21,6 +21,9 @@ public:
     /// Blocks the calling thread until work is queued or `limit` has passed; true when work is
     /// queued. Lets a headless run hold its frame clock for a completion it must not miss.
     static bool WaitForPending(std::chrono::milliseconds limit);
+    /// While held, RunPending runs nothing and the work waits, in order: a replay delivers a
+    /// completion in the frame its recording did. Main thread only; Clear releases it.
+    static void Hold(bool held);
 };
 
 } // namespace quill

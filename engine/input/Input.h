@@ -1,6 +1,7 @@
 // Input: the primary pointer (the mouse's left button or the first finger), the touches of
 // the current frame and the back key (Escape, or the phone's back button). A platform source (SDL), a test script or
-// the bot feeds raw pointer state into an InputSource; InputSystem latches it once per frame (the input phase of
+// the bot feeds raw pointer state into an InputSource (a replay's recorder stands between, and its player stands in:
+// InputRecorder.h, InputPlayer.h); InputSystem latches it once per frame (the input phase of
 // Scene::Tick), so every component sees the same state for the whole frame. Positions are screen pixels with (0, 0) at
 // the bottom left.
 #pragma once

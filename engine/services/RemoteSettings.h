@@ -60,6 +60,8 @@ public:
     /// A string value as it stands, an object or array value as its JSON text; else the default.
     std::string GetJson(std::string_view key, std::string_view defaultValue) const;
     bool HasKey(std::string_view key) const;
+    /// Every value in use, as one compact JSON object (what identifies the settings of a run).
+    std::string ValuesText() const { return values.dump(); }
 
     /// Validates one settings document (fetched or cached): at most `maxBytes`, JSON that
     /// JsonDocument::Parse accepts, an object at the root. Pure; any thread. Fails with the reason.

@@ -15,6 +15,7 @@
 #include "game/frame/GameManager.h"
 #include "game/levels/EndGameController.h"
 #include "game/levels/LevelController.h"
+#include "game/persistence/PreferencesController.h"
 #include "game/persistence/SavedGameController.h"
 #include "game/persistence/StoredDataController.h"
 #include "game/player/Player.h"
@@ -26,6 +27,7 @@
 #include "game/scene/LevelTemplates.h"
 #include "game/scene/MeterTemplates.h"
 #include "game/scene/PowerUpTemplates.h"
+#include "game/scene/ReplayTemplates.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/scene/ServicesAssembly.h"
 #include "game/scene/ServicesScreensAssembly.h"
@@ -144,6 +146,8 @@ GameObject* Build(Scene& scene) {
                             Camera* camera = AddMainCamera(scene, root);
                             scene.CreateObject("StoredDataController", root)->AddComponent<StoredDataController>();
                             AccessibilityTemplates::Build(scene, root);
+                            // Before anything that reads the player's choices (the ghost, the settings).
+                            scene.CreateObject("PreferencesController", root)->AddComponent<PreferencesController>();
                             scene.CreateObject("Player", root)->AddComponent<Player>();
                             // Before the level controller: a resumed game has its difficulty
                             // back before its level is created.
@@ -163,6 +167,7 @@ GameObject* Build(Scene& scene) {
                             ScreenTemplates::Build(scene, root);
                             ServicesAssembly::Build(scene, root);
                             ServicesScreensAssembly::Build(scene, root);
+                            ReplayTemplates::Build(scene, root);
                             return root;
                         }};
     // Without a mixer nothing sounds; the program adds one with its device first.

@@ -4,6 +4,7 @@
 #include "engine/ui/Slider.h"
 #include "game/screens/AnimatedTyping.h"
 #include "game/screens/AttractClipPlayer.h"
+#include "game/screens/PreferenceToggle.h"
 #include "game/screens/RewardedVideoPanel.h"
 #include "game/screens/SFXSlider.h"
 
@@ -18,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/config/ScreenText.h"
+#include "game/persistence/PreferencesController.h"
 #include "game/scene/AccessibilityTemplates.h"
 #include "game/scene/HelpTemplates.h"
 #include "game/scene/OfferTemplates.h"
@@ -31,6 +33,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,9 +55,10 @@ constexpr Vector2 DifficultyPosition{0.0f, -160.0f};
 constexpr float DifficultyFirstButtonFromTop = 320.0f;
 // Room at the foot for the accessibility button and the usage-statistics switch (ServicesAssembly).
 constexpr Vector2 SettingsSize{900.0f, 1920.0f};
-// The pause panel's content sits this much above the window's centre line: the room below is the
-// accessibility button's and the game services' row's.
-constexpr float SettingsContentLift = 160.0f;
+// The ghost run's switch at the right end of its row, under the volume sliders.
+constexpr Vector2 SwitchSize{170.0f, 84.0f};
+constexpr float SwitchKnobSize = 64.0f;
+constexpr float SwitchKnobTravel = (SwitchSize.x - SwitchSize.y) * 0.5f;
 constexpr Vector2 ConfirmationSize{860.0f, 640.0f};
 // Room for six lines of the longest translation of either story, and its button.
 constexpr Vector2 StorySize{940.0f, 1000.0f};
@@ -249,16 +253,53 @@ Slider* MakeVolumeRow(Scene& scene, GameObject* window, const char* name, const 
     return MakeSlider(scene, name, window, {0.0f, y}, SliderWidth);
 }
 
+// A labelled on/off switch for the preference that `read` and `write` reach.
+PreferenceToggle* MakeToggleRow(Scene& scene, GameObject* window, const char* name, const char* code, float y,
+                                std::function<bool()> read, std::function<void(bool)> write) {
+    const float switchX = (SliderWidth - SwitchSize.x) * 0.5f;
+    Localize(MakeLabel(scene, std::string(name) + "Label", window, "", Style::HeadingFont, Style::BodySize,
+                       Style::TextDim, {SliderWidth - SwitchSize.x - 30.0f, SwitchSize.y},
+                       {-(SwitchSize.x + 30.0f) * 0.5f, y}, TextAlignH::Left),
+             code);
+    Image* track = MakeShape(scene, name, window, SwitchSize, {switchX, y}, Style::QuietButton);
+    track->raycastTarget = true; // the switch is pressed as a whole
+    track->glowSize = 14.0f;
+    track->glowColor = {Style::Cyan.r, Style::Cyan.g, Style::Cyan.b, 0.3f};
+    Image* knob = MakeShape(scene, "Knob", ObjectOf(track), {SwitchKnobSize, SwitchKnobSize}, {}, Style::Text);
+    knob->raycastTarget = false;
+    auto* button = ObjectOf(track)->AddComponent<Button>();
+    button->targetGraphic = track;
+    auto* toggle = ObjectOf(track)->AddComponent<PreferenceToggle>();
+    toggle->Read = std::move(read);
+    toggle->Write = std::move(write);
+    toggle->Track = track;
+    toggle->Knob = knob->GetGameObject().GetComponent<RectTransform>();
+    toggle->OnColor = Style::Cyan;
+    toggle->OffColor = Style::QuietButton;
+    toggle->KnobOnX = SwitchKnobTravel;
+    toggle->KnobOffX = -SwitchKnobTravel;
+    button->onClick.AddListener([toggle] { toggle->Flip(); });
+    return toggle;
+}
+
 void BuildSettingsPanel(Scene& scene, GameObject* canvas, UIController& ui) {
     GameObject* panel = MakePanelRoot(scene, "SettingsPanel", canvas, true);
     GameObject* window = ObjectOf(MakePanel(scene, "Window", panel, SettingsSize));
     MakeHeader(scene, window, SettingsSize, "settings_header");
-    const float lift = SettingsContentLift;
-    ui.MusicVolumeSlider = MakeVolumeRow(scene, window, "MusicVolumeSlider", "settings_music", 480.0f + lift);
-    ui.SFXVolumeSlider = MakeVolumeRow(scene, window, "SFXVolumeSlider", "settings_sfx", 290.0f + lift);
+    // From the top: the two volumes, the ghost run's switch, the buttons; the foot is the
+    // usage-statistics switch's (ServicesAssembly).
+    ui.MusicVolumeSlider = MakeVolumeRow(scene, window, "MusicVolumeSlider", "settings_music", 660.0f);
+    ui.SFXVolumeSlider = MakeVolumeRow(scene, window, "SFXVolumeSlider", "settings_sfx", 500.0f);
     // Letting go of the effects slider plays a click at the new level.
     ui.SFXVolumeSlider->GetGameObject().AddComponent<SFXSlider>();
-    float y = 110.0f + lift;
+    MakeToggleRow(
+        scene, window, "GhostRunToggle", "settings_ghost", 385.0f,
+        [] { return !PreferencesController::Instance || PreferencesController::Instance->GhostRun(); },
+        [](bool on) {
+            if (PreferencesController::Instance)
+                PreferencesController::Instance->SetGhostRun(on);
+        });
+    float y = 230.0f;
     MakeActionButton(scene, "Settings_ResumeButton", window, "settings_resume", Style::PrimaryButton, {0.0f, y},
                      Ui("ResumeButtonAction"));
     MakeActionButton(scene, "Settings_RestartButton", window, "settings_restart", Style::SecondaryButton,

@@ -3,6 +3,7 @@
 #include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/ClipFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/HouseVideoService.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/replay/ReplayLibrary.h"
 #include "game/screens/AttractClipPlayer.h"
 
 #include <charconv>
@@ -22,6 +24,8 @@ namespace {
 
 // The close button's "X" while the clip may not be skipped yet.
 constexpr float DimIconAlpha = 0.3f;
+// A film of the player's run is the size of the game's own clip; far larger is not one.
+constexpr uintmax_t MaxOwnClipBytes = 8u << 20;
 
 } // namespace
 
@@ -121,6 +125,11 @@ void RewardedVideoPanel::LoadRecordingOnce() {
     if (recordingLoaded || !ClipPlayer || ClipPlayer->HasRecording())
         return;
     recordingLoaded = true;
+    // The player's own best run, filmed from its replay, plays in place of the game's clip.
+    if (std::optional<ClipRecording> own = ReadPlayersBestClip()) {
+        ClipPlayer->SetRecording(std::make_shared<const ClipRecording>(std::move(*own)));
+        return;
+    }
     std::shared_ptr<const std::string> bytes = Resources::LoadSharedText(ClipResource);
     if (!bytes) {
         Log::Warning("No house clip recording \"" + ClipResource + "\"; the clip shows its drawn loop.");
@@ -133,6 +142,22 @@ void RewardedVideoPanel::LoadRecordingOnce() {
         return;
     }
     ClipPlayer->SetRecording(std::make_shared<const ClipRecording>(std::move(*read)));
+}
+
+std::optional<ClipRecording> RewardedVideoPanel::ReadPlayersBestClip() const {
+    const std::filesystem::path path = ReplayLibrary::BestClipPath();
+    FileRead file = DataFolder::ReadFile(path, MaxOwnClipBytes);
+    if (file.Status == FileRead::StatusEnum::NotFound)
+        return std::nullopt;
+    Result<ClipRecording> read = file.Status == FileRead::StatusEnum::Read
+                                     ? ClipFile::Read(file.Bytes)
+                                     : Result<ClipRecording>::Failure(file.Reason);
+    if (!read || read->frames.empty()) {
+        Log::Warning("The film of the player's best run " + path.string() + " " +
+                     (read ? std::string("has no frames") : read.Error()) + "; the game's own clip plays.");
+        return std::nullopt;
+    }
+    return std::move(*read);
 }
 
 void RewardedVideoPanel::ShowPicture() {

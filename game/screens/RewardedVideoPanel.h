@@ -2,7 +2,9 @@
 // service shows a clip this component shows its panel, pauses the game under it (giving back the
 // state it found when the clip closes, so an offer that was pausing stays paused), counts the
 // whole seconds down, keeps the round close button dim until the clip may be skipped, and plays
-// the house recording of the game being played behind them, in step with the clip's seconds.
+// the house recording of the game being played behind them, in step with the clip's seconds: the
+// film of the player's own best run when there is one (game/replay/ReplayLibrary.h), else the
+// game's own.
 // Without a usable recording (one log line) it runs a bright dot around a glowing outline. Clips of a service that is
 // not the current one are not this game's, and are ignored. It lives on an object that stays active: the panel comes
 // and goes.
@@ -10,9 +12,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/render/ClipRecording.h"
 #include "game/frame/GameManager.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,8 +81,10 @@ private:
     void RefreshCountdown();
     void RefreshCloseButton();
     void MoveTracer();
-    /// Reads the recording the first time a clip opens; logs once when it cannot.
+    /// Reads the recording the first time a clip opens: the film of the player's best run when
+    /// there is a usable one, else the resource; logs once when it cannot.
     void LoadRecordingOnce();
+    std::optional<ClipRecording> ReadPlayersBestClip() const;
     void ShowPicture();
     void AdvancePicture();
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/ClipFile.h"
 #include "engine/render/ClipRecording.h"
 #include "engine/services/HouseVideoService.h"
 #include "engine/ui/Button.h"
@@ -15,12 +16,15 @@
 #include "engine/ui/UiSystem.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"
+#include "game/replay/ReplayLibrary.h"
 #include "game/screens/AttractClipPlayer.h"
 #include "game/screens/UIController.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -238,6 +242,28 @@ TEST(RewardedVideoPanelTest, TheShippedRecordingPlaysTheGameBehindTheClip) {
     ASSERT_TRUE(screens.Panel().IsPlayingRecording()) << "resources/Videos/AttractClip.qclip must parse";
     screens.game->StepSeconds(3.0);
     EXPECT_GE(screens.DrawnStrokes().size(), 3u) << "the sun and a shape at least";
+}
+
+TEST(RewardedVideoPanelTest, TheFilmOfThePlayersBestRunPlaysInsteadOfTheShippedClipUnlessItIsDamaged) {
+    for (bool damaged : {false, true}) {
+        ClipScreens screens;
+        const std::filesystem::path film = ReplayLibrary::BestClipPath();
+        std::filesystem::create_directories(film.parent_path());
+        std::ofstream(film, std::ios::binary)
+            << (damaged ? std::string("QCLP no film") : ClipFile::Write(*ThreeSecondClip()));
+        LogCapture log;
+        screens.WatchFromTheLivesOffer();
+        ASSERT_TRUE(screens.Panel().IsPlayingRecording()) << damaged;
+        std::vector<const Polyline*> drawn = screens.DrawnStrokes();
+        if (damaged) {
+            EXPECT_EQ(log.Count("The film of the player's best run"), 1);
+            EXPECT_GE(drawn.size(), 2u) << "the shipped clip plays";
+        } else {
+            ASSERT_EQ(drawn.size(), 1u);
+            EXPECT_EQ(drawn[0]->Points(), (std::vector<Vector2>{{-100.0f, 0.0f}, {100.0f, 0.0f}}));
+            EXPECT_EQ(log.Count("The film of the player's best run"), 0);
+        }
+    }
 }
 
 TEST(RewardedVideoPanelTest, TheTracerRunsRoundTheOutlineByLength) {

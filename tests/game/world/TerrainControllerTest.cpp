@@ -84,7 +84,7 @@ TEST(TerrainControllerTest, BadBiomeInputFallsBackWithOneLogLine) {
         GameFixture game(GameSettings{"", "",
                                       R"("Level_Biomes": [{"l": 1, "b": "42", "t": "0,0,0,0,0,0,0,0,0,0,0",)"
                                       R"( "m": "0,0,0,0,0,0,0,0"}])"});
-        EXPECT_EQ(log.Count("42"), 1);
+        EXPECT_EQ(log.Count("\"b\" 42 is not a biome type"), 1);
         game.StartNewGame(5);
         ASSERT_TRUE(WaitForLevel(game));
         EXPECT_EQ(TerrainController::Instance->GetCurrentLevelBiomeConfig()->LevelBiomeType, Type::Grassland);
