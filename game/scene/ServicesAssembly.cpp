@@ -38,7 +38,7 @@ constexpr float SocialRowY = -800.0f;
 constexpr float SocialIconSize = SocialButtonSize * 0.5f;
 
 // The usage-statistics switch: a row at the foot of the settings panel's window.
-constexpr float ToggleRowY = -790.0f;
+constexpr float ToggleRowY = -845.0f;
 constexpr Vector2 ToggleRowSize{760.0f, 110.0f};
 constexpr Vector2 ToggleLabelSize{540.0f, 100.0f};
 constexpr float ToggleLabelX = -100.0f;
