@@ -100,7 +100,6 @@ private:
     GlProgram tunnel;
     GlProgram particle;
     GlProgram skybox;
-    GlProgram starGrid;
     GlProgram terrain;
     GlProgram water;
     std::unique_ptr<GlPostProcess> post;
