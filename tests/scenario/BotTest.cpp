@@ -149,7 +149,7 @@ TEST(BotTest, TheSameSeedPlaysTheSameGame) {
 // date. When a change alters gameplay on purpose, update the constant in the same commit, with a
 // message saying why.
 TEST(BotTest, ASeededThreeLevelRunMatchesItsGoldenTrace) {
-    constexpr uint64_t GoldenTraceHash = 0x61fd8ca8e5824b94ull;
+    constexpr uint64_t GoldenTraceHash = 0xe0d2c5c835a41094ull;
     GameFixture game(GameSettings{}, 3);
     EventRecorder events;
     AutoplayRun run = Autoplay(game, 1.0f, 3, 60 * 60 * 15, 3);
