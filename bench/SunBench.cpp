@@ -1,6 +1,7 @@
 // The supernova's climax in the game scene, headless: every panel of a fresh sun blown off at
 // once, then frames while they all fly. Each iteration is one frame's simulation (the whole Tick,
-// physics included) and its submission (the GL draw list gathered from the scene, without GL).
+// physics included) and its submission (the GL draw list gathered from the scene, without GL);
+// the counters split the two (medians, microseconds).
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -15,7 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace quill {
 namespace {
@@ -32,11 +36,23 @@ void BM_SunSupernovaClimaxFrame(benchmark::State& state) {
     panels.ExplodeRandomPanel(count, 1);
     scene->Tick(Time::FixedStep);
     GlDrawList drawList;
+    std::vector<double> simulationUs, submissionUs;
     for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
         scene->Tick(Time::FixedStep);
+        const auto simulated = Clock::now();
         drawList.Build(*scene);
         benchmark::DoNotOptimize(drawList.GroupCount());
+        simulationUs.push_back(std::chrono::duration<double, std::micro>(simulated - start).count());
+        submissionUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - simulated).count());
     }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["simulation_us"] = median(simulationUs);
+    state.counters["submission_us"] = median(submissionUs);
     state.counters["panels"] = count;
     state.counters["flying"] = scene->GetSystem<PhysicsWorld>()->BodyCount();
     Log::SetConsoleEnabled(true);

@@ -1,11 +1,17 @@
 #include "game/levels/EndGameController.h"
 
+#include "engine/core/ActionRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/frame/GameManager.h"
 #include "game/world/SunController.h"
 
 namespace quill {
+
+void EndGameController::Awake() {
+    // A developer aid: plays the game-won sequence (fireworks, then the ending panel) at once.
+    ActionRegistry::Bind(this, "EndGameController.TestGameWon", [this](auto) { GameWon(); });
+}
 
 void EndGameController::Start() { Reset(); }
 

@@ -32,6 +32,7 @@ public:
     void Reset();
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:

@@ -270,8 +270,8 @@ constexpr float SparkLifetime = 0.3f;
 const Color SparkColor(0.6f, 1.6f, 3.0f, 1.0f);
 const Color LightningColor(2.0f, 2.2f, 4.0f, 1.0f);
 // Sizes in world units: along the shapes (about 12 from the camera) and over the sun (about 40).
-constexpr float ShapeSparkSize = 0.07f;
-constexpr float ShapeLightningSize = 0.12f;
+constexpr float ShapeSparkSize = 0.1f;
+constexpr float ShapeLightningSize = 0.16f;
 constexpr float SunSparkSize = 0.25f;
 constexpr float SunLightningSize = 0.4f;
 

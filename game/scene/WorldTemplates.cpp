@@ -34,7 +34,6 @@ constexpr float WaterStartZ = 26.0f;
 // The sky stands just behind the ground's far edge, tall and wide enough for any portrait view,
 // and reaches low enough to fill the lower screen when the ground is hidden.
 constexpr float SkyZ = FarZ + 5.0f;
-constexpr float StarGridZ = FarZ + 3.0f;
 constexpr float SkyWidth = 800.0f;
 constexpr float SkyTop = 400.0f;
 constexpr float SkyBottom = -250.0f;
@@ -123,23 +122,19 @@ MaterialPtr WaterMaterial() {
     return material;
 }
 
+// The sky draws its star grid itself (one full-screen pass), so its material is also the
+// terrain's star-grid material.
 MaterialPtr SkyMaterial() {
     auto material = std::make_shared<Material>("Skybox");
     material->name = "Skybox";
+    material->SetColor("StarColor", StarColor);
+    material->SetVector("StarGridSize", StarGridSize);
     material->SetColor("TopColor", SkyTopColor);
     material->SetColor("HorizonColor", SkyHorizonColor);
     material->SetColor("HorizonLineColor", HorizonLineColor);
     material->SetFloat("HorizonHeight", HorizonHeight);
     material->SetFloat("SkyHeight", SkyTop - HorizonHeight);
     material->SetInt("ShowHorizon", 0);
-    return material;
-}
-
-MaterialPtr StarGridMaterial() {
-    auto material = std::make_shared<Material>("StarGrid");
-    material->name = "StarGrid";
-    material->SetColor("MainColor", StarColor);
-    material->SetVector("StarGridSize", StarGridSize);
     return material;
 }
 
@@ -155,9 +150,7 @@ GameObject* AddSky(Scene& scene, GameObject* parent, const char* name, MaterialP
 void Build(Scene& scene, GameObject* parent) {
     GameObject* root = scene.CreateObject("TerrainController", parent);
     MaterialPtr sky = SkyMaterial();
-    MaterialPtr stars = StarGridMaterial();
     AddSky(scene, root, "Sky", sky, SkyZ);
-    AddSky(scene, root, "StarGrid", stars, StarGridZ);
 
     GameObject* water = AddPlane(scene, root, "WaterTerrain", WaterMaterial(), 8, 8);
     LayFlat(*water, {-GroundWidth / 2.0f, WaterY, WaterStartZ}, GroundWidth, FarZ - WaterStartZ, 8, 8);
@@ -182,7 +175,7 @@ void Build(Scene& scene, GameObject* parent) {
     terrain->GridLinesMovementSpeed = GridLinesMovementSpeed;
     terrain->GridCirclesMovementSpeed = GridCirclesMovementSpeed;
     terrain->StarGridMovementSpeed = StarGridMovementSpeed;
-    terrain->StarGridMaterial = stars;
+    terrain->StarGridMaterial = sky;
     terrain->CurrentLevelIDQuery = [] {
         const LevelController* levels = LevelController::Instance;
         if (!levels)

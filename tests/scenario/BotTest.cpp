@@ -140,7 +140,7 @@ TEST(BotTest, TheSameSeedPlaysTheSameGame) {
 // date. When a change alters gameplay on purpose, update the constant in the same commit, with a
 // message saying why.
 TEST(BotTest, ASeededThreeLevelRunMatchesItsGoldenTrace) {
-    constexpr uint64_t GoldenTraceHash = 0xb645e42293ba290dull;
+    constexpr uint64_t GoldenTraceHash = 0xc6e6738c5fbc358bull;
     GameFixture game(GameSettings{}, 3);
     EventRecorder events;
     TraceHasher hasher; // a replay's check: the same hash, made as the trace goes

@@ -45,8 +45,6 @@ GlShaderKind GlDrawList::KindOf(const Material& material) {
         return GlShaderKind::Water;
     if (name == "Skybox")
         return GlShaderKind::Skybox;
-    if (name == "StarGrid")
-        return GlShaderKind::StarGrid;
     return GlShaderKind::Glow;
 }
 

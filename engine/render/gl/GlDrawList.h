@@ -27,8 +27,8 @@ class ParticleSystemRenderer;
 class Renderer;
 class Scene;
 
-// The background kinds come last, in the order they are drawn (see GlRenderSystem).
-enum class GlShaderKind { Glow, Sun, WormholeTunnel, ShapeFill, Skybox, StarGrid, Terrain, Water };
+// The background kinds come last (GlRenderSystem draws them first, ground before sky).
+enum class GlShaderKind { Glow, Sun, WormholeTunnel, ShapeFill, Skybox, Terrain, Water };
 
 /// True for the shaders of the world's background, drawn before everything else.
 constexpr bool IsBackground(GlShaderKind kind) { return kind >= GlShaderKind::Skybox; }

@@ -114,7 +114,6 @@ void SetUniforms(GlProgram& program, const Material& material, std::span<const B
 std::span<const Background::UniformBinding> BindingsOf(GlShaderKind kind) {
     switch (kind) {
     case GlShaderKind::Skybox: return Background::SkyUniforms;
-    case GlShaderKind::StarGrid: return Background::StarGridUniforms;
     case GlShaderKind::Terrain: return Background::TerrainUniforms;
     case GlShaderKind::Water: return Background::WaterUniforms;
     default: return {};
@@ -142,7 +141,7 @@ GlRenderSystem::~GlRenderSystem() {
 
 bool GlRenderSystem::BuildPrograms(int samples) {
     const bool es = window.IsEs();
-    const std::string starGridFragment = std::string(Background::Noise) + std::string(Background::StarGridFragmentBody);
+    const std::string skyFragment = std::string(Background::Noise) + std::string(Background::SkyFragmentBody);
     const std::string waterFragment = std::string(Background::Noise) + std::string(Background::WaterFragmentBody);
     const std::string terrainFragment = std::string(Background::RiverBed) + std::string(Background::TerrainFragment);
     struct Stage {
@@ -164,8 +163,7 @@ bool GlRenderSystem::BuildPrograms(int samples) {
                           std::string(GlFillShaders::FillVertex)),
          GlFillShaders::FillFragment},
         {&particle, "Particles", ParticleVertexSource(ParticleVertex), ParticleFragment},
-        {&skybox, "Skybox", Background::BackgroundVertexSource(Background::SkyVertexBody), Background::SkyFragment},
-        {&starGrid, "StarGrid", Background::BackgroundVertexSource(Background::StarGridVertexBody), starGridFragment},
+        {&skybox, "Skybox", Background::BackgroundVertexSource(Background::SkyVertexBody), skyFragment},
         {&terrain, "Terrain",
          Background::BackgroundVertexSource(std::string(Background::Noise) + std::string(Background::RiverBed) +
                                             std::string(Background::TerrainVertexBody)),
@@ -392,7 +390,6 @@ void GlRenderSystem::DrawGroups(const FrameView& view) {
 GlProgram* GlRenderSystem::BackgroundProgram(GlShaderKind kind) {
     switch (kind) {
     case GlShaderKind::Skybox: return &skybox;
-    case GlShaderKind::StarGrid: return &starGrid;
     case GlShaderKind::Terrain: return &terrain;
     case GlShaderKind::Water: return &water;
     default: return nullptr;
@@ -400,15 +397,16 @@ GlProgram* GlRenderSystem::BackgroundProgram(GlShaderKind kind) {
 }
 
 void GlRenderSystem::DrawBackground(const FrameView& view) {
-    // Sky, stars, ground, water, each kind in turn; then the depth is cleared, so that every
-    // shape, trail, sun and spark is drawn over the ground however high its hills rise (the
-    // ground lies below and behind all of them, so nothing that should hide is lost).
+    // Ground, water, then the sky (with its stars) behind them, each kind in turn: drawn last
+    // and depth-tested, the sky is not shaded where the ground covers it (half the screen in a
+    // level). Then the depth is cleared, so that every shape, trail, sun and spark is drawn over
+    // the ground however high its hills rise (the ground lies below and behind all of them, so
+    // nothing that should hide is lost).
     bool drewAny = false;
     glDisable(GL_CULL_FACE);
-    for (GlShaderKind kind :
-         {GlShaderKind::Skybox, GlShaderKind::StarGrid, GlShaderKind::Terrain, GlShaderKind::Water}) {
+    for (GlShaderKind kind : {GlShaderKind::Terrain, GlShaderKind::Water, GlShaderKind::Skybox}) {
         GlProgram& program = *BackgroundProgram(kind);
-        const bool sky = kind == GlShaderKind::Skybox || kind == GlShaderKind::StarGrid;
+        const bool sky = kind == GlShaderKind::Skybox;
         size_t firstInstance = 0;
         for (size_t i = 0; i < drawList.GroupCount(); ++i) {
             const GlDrawGroup& group = drawList.Groups()[i];
@@ -417,18 +415,13 @@ void GlRenderSystem::DrawBackground(const FrameView& view) {
                 program.Use();
                 SetViewUniforms(program, view.viewProjection, view.position);
                 SetUniforms(program, *group.material, BindingsOf(kind));
-                // The sky lies behind everything and the stars add onto it.
+                // The sky lies behind everything.
                 glDepthMask(sky ? GL_FALSE : GL_TRUE);
-                if (kind == GlShaderKind::StarGrid) {
-                    glEnable(GL_BLEND);
-                    glBlendFunc(GL_ONE, GL_ONE);
-                }
                 glBindVertexArray(mesh->vertexArray);
                 glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
                 PointInstanceSlots(firstInstance, 1);
                 glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                         static_cast<GLsizei>(group.instances.size()));
-                glDisable(GL_BLEND);
                 ++stats.drawCalls;
                 drewAny = true;
             }

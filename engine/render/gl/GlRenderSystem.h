@@ -105,7 +105,6 @@ private:
     GlProgram fill;
     GlProgram particle;
     GlProgram skybox;
-    GlProgram starGrid;
     GlProgram terrain;
     GlProgram water;
     std::unique_ptr<GlPostProcess> post;

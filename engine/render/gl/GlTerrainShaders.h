@@ -1,5 +1,5 @@
 // The GL backend's world-background shaders: the ground ("Terrain"), the canyon's water
-// ("Water"), the sky ("Skybox") and its star grid ("StarGrid"). They are drawn before everything
+// ("Water") and the sky with its star grid ("Skybox"). They are drawn before everything
 // else and the depth is cleared after them, so nothing the player follows can ever sink behind
 // a hill. Each reads its material's named properties as uniforms (the tables below say which);
 // none reads a texture: hills, mountains, the river, the grid and the stars are all computed.
@@ -284,26 +284,46 @@ inline constexpr UniformBinding WaterUniforms[] = {
 };
 
 // "Skybox": a gradient from "HorizonColor" up to "TopColor" above the world height
-// "HorizonHeight", and, while "ShowHorizon" is 1, a glowing line of "HorizonLineColor" there.
+// "HorizonHeight", while "ShowHorizon" is 1 a glowing line of "HorizonLineColor" there, and the
+// star grid: stars of "StarColor" on a lattice of "StarGridSize" cells across the plane (none
+// when its x is 0), each jittered and of its own brightness, drifting with "StarGridOffset".
+// One pass for all of it: a second full-screen layer for the stars costs a phone's GPU (and the
+// software rasteriser) as much again as the sky itself.
 inline constexpr std::string_view SkyVertexBody = R"(
 out vec3 vWorld;
+out vec2 vUv;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr std::string_view SkyFragment = R"(
+inline constexpr std::string_view SkyFragmentBody = R"(
 in vec3 vWorld;
+in vec2 vUv;
 uniform vec4 uTopColor;
 uniform vec4 uHorizonColor;
 uniform vec4 uHorizonLineColor;
 uniform float uHorizonHeight;
 uniform float uSkyHeight;
 uniform int uShowHorizon;
+uniform vec4 uStarColor;
+uniform vec4 uStarGridOffset;
+uniform vec4 uStarGridSize;
 layout(location = 0) out vec4 fragColor;
+float Stars() {
+    vec2 p = vUv * uStarGridSize.xy + vec2(uStarGridOffset.y, 0.0);
+    vec2 cell = floor(p);
+    vec2 jitter = vec2(Hash(cell), Hash(cell + 7.3)) * 0.5 + 0.25;
+    float d = length(fract(p) - jitter);
+    float size = fwidth(p.x) * 1.5;
+    float star = 1.0 - smoothstep(0.0, size, d);
+    float brightness = Hash(cell + 3.9);
+    return star * brightness * brightness * brightness;
+}
 void main() {
     float above = vWorld.y - uHorizonHeight;
     float t = clamp(above / max(uSkyHeight, 1e-3), 0.0, 1.0);
@@ -314,6 +334,8 @@ void main() {
         float haze = exp(-max(above, 0.0) / max(uSkyHeight * 0.06, 1e-3));
         colour += uHorizonLineColor.rgb * (line + 0.25 * haze);
     }
+    if (uStarGridSize.x > 0.0)
+        colour += uStarColor.rgb * Stars();
     fragColor = vec4(colour, 1.0);
 }
 )";
@@ -325,40 +347,7 @@ inline constexpr UniformBinding SkyUniforms[] = {
     {"uHorizonHeight", "HorizonHeight", UniformType::Float},
     {"uSkyHeight", "SkyHeight", UniformType::Float},
     {"uShowHorizon", "ShowHorizon", UniformType::Int},
-};
-
-// "StarGrid": added onto the sky. Stars of "MainColor" on a lattice of "StarGridSize" cells
-// across the plane, each jittered and of its own brightness, drifting with "StarGridOffset".
-inline constexpr std::string_view StarGridVertexBody = R"(
-out vec2 vUv;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vUv = aUv;
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
-}
-)";
-
-inline constexpr std::string_view StarGridFragmentBody = R"(
-in vec2 vUv;
-uniform vec4 uMainColor;
-uniform vec4 uStarGridOffset;
-uniform vec4 uStarGridSize;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    vec2 p = vUv * uStarGridSize.xy + vec2(uStarGridOffset.y, 0.0);
-    vec2 cell = floor(p);
-    vec2 jitter = vec2(Hash(cell), Hash(cell + 7.3)) * 0.5 + 0.25;
-    float d = length(fract(p) - jitter);
-    float size = fwidth(p.x) * 1.5;
-    float star = 1.0 - smoothstep(0.0, size, d);
-    float brightness = Hash(cell + 3.9);
-    brightness *= brightness * brightness;
-    fragColor = vec4(uMainColor.rgb * star * brightness, 1.0);
-}
-)";
-
-inline constexpr UniformBinding StarGridUniforms[] = {
-    {"uMainColor", "MainColor", UniformType::Color},
+    {"uStarColor", "StarColor", UniformType::Color},
     {"uStarGridOffset", "StarGridOffset", UniformType::Vector},
     {"uStarGridSize", "StarGridSize", UniformType::Vector},
 };
